@@ -226,7 +226,10 @@ void Engine::Destroy(Object* obj) {
         CollectTree(g, tree);
         for (GameObject* t : tree) {
             // Routines of the tree stop now: a destroyed object never acts again.
-            for (auto& c : t->components_) Routines::StopAllOf(c.get());
+            for (auto& c : t->components_) {
+                Routines::StopAllOf(c.get());
+                c->Life()->destroyRequested = true;
+            }
             t->Life()->destroyRequested = true;
         }
         W().destroyObjects.emplace_back(g); // read back with GetUnchecked: the Ref is empty now

@@ -107,6 +107,8 @@ void Routines::Resume(const std::shared_ptr<RoutineState>& s) {
     if (s->handle && s->handle.done()) {
         s->done = true;
         DestroyFrame(*s);
+        // The awaiting routine goes on in the same frame.
+        if (auto parent = s->parent.lock(); parent && parent->wait == WaitKind::Child && parent->child == s) Resume(parent);
     } else if (s->stopped) {
         DestroyFrame(*s);
     }
@@ -119,6 +121,7 @@ bool Routine::SuspendOn(const std::shared_ptr<RoutineState>& caller) {
     Register(child, caller->owner);
     Routines::Resume(child);
     if (child->done || child->stopped) return false;
+    child->parent = caller;
     caller->wait = WaitKind::Child;
     caller->startFrame = Time::frameCount();
     caller->child = child;

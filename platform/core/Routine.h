@@ -40,7 +40,7 @@ struct RoutineState {
     std::function<bool()> predicate;
     std::shared_ptr<AsyncOperation> operation;
     std::shared_ptr<RoutineState> child;       // a nested routine this one awaits
-    RoutineState* parent = nullptr;
+    std::weak_ptr<RoutineState> parent;      // the routine awaiting this one
     bool running = false;
     bool done = false;
     bool stopped = false;

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Core.h"
+
+using namespace drift;
+
+namespace {
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        SceneManager::Register("A", 0, [] { GameObject::Create("inA"); });
+        SceneManager::Register("B", 1, [] { GameObject::Create("inB"); });
+        sub = SceneManager::sceneLoaded().Subscribe([this](const Scene& s, LoadSceneMode) { loaded.push_back(s.name); });
+    }
+    void TearDown() override { Engine::Reset(); }
+    std::vector<std::string> loaded;
+    Subscription sub;
+};
+} // namespace
+
+TEST_F(SceneTest, SyncLoadReplacesObjectsButKeepsSurvivors) {
+    ASSERT_TRUE(SceneManager::LoadScene("A"));
+    GameObject* keeper = GameObject::Create("keeper");
+    keeper->SetSurviveSceneLoad();
+    GameObject::Create("loose");
+    ASSERT_TRUE(SceneManager::LoadScene("B"));
+    EXPECT_EQ(Engine::Find("inA"), nullptr);
+    EXPECT_EQ(Engine::Find("loose"), nullptr);
+    EXPECT_EQ(Engine::Find("keeper"), keeper);
+    EXPECT_NE(Engine::Find("inB"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "B");
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(SceneManager::LoadScene("missing"));
+}
+
+TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilAllowedThenActivatesNextFrame) {
+    SceneManager::LoadScene("A");
+    auto op = SceneManager::LoadSceneAsync("B");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    Engine::StepFrames(10);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "A");
+
+    op->allowSceneActivation = true;
+    Engine::StepFrame(); // activation is seen allowed in this frame
+    EXPECT_FALSE(op->isDone());
+    Engine::StepFrame(); // and runs in the next
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "B");
+    EXPECT_EQ(loaded.back(), "B");
+}
+
+TEST_F(SceneTest, AsyncLoadReportsProgressOverFrames) {
+    auto op = SceneManager::LoadSceneAsync("B");
+    std::vector<float> progress;
+    for (int i = 0; i < 5 && !op->isDone(); ++i) {
+        Engine::StepFrame();
+        progress.push_back(op->progress());
+    }
+    ASSERT_EQ(progress.size(), 4u);
+    EXPECT_NEAR(progress[0], 0.3f, 1e-6);
+    EXPECT_NEAR(progress[1], 0.6f, 1e-6);
+    EXPECT_FLOAT_EQ(progress[2], 0.9f);
+    EXPECT_EQ(progress[3], 1.0f);
+    EXPECT_EQ(SceneManager::LoadSceneAsync("nope"), nullptr);
+}
+
+TEST_F(SceneTest, TemplatesLoadSyncAndAsync) {
+    Resources::RegisterTemplate("Prefabs/Dialog/Box", [](GameObject& root) { GameObject::Create("Body", &root.transform()); });
+    EXPECT_EQ(Resources::Load("Prefabs/Dialog/Nope"), nullptr);
+    auto t = Resources::Load("Prefabs/Dialog/Box");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->name(), "Box");
+    // The prototype is inspectable but never listed.
+    EXPECT_NE(t->Prototype()->transform().Find("Body"), nullptr);
+    EXPECT_EQ(Engine::Find("Box"), nullptr);
+
+    auto op = Resources::LoadAsync("Prefabs/Dialog/Box");
+    EXPECT_FALSE(op->isDone());
+    Engine::StepFrame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->asset, t);
+    auto missing = Resources::LoadAsync("Prefabs/Dialog/Nope");
+    Engine::StepFrame();
+    EXPECT_TRUE(missing->isDone());
+    EXPECT_EQ(missing->asset, nullptr);
+}
+
+TEST_F(SceneTest, TextResourcesComeFromContentAndRefuseEscapes) {
+    EXPECT_FALSE(Resources::LoadText("../CMakeLists.txt"));
+    EXPECT_FALSE(Resources::LoadText("/etc/passwd"));
+    EXPECT_FALSE(Resources::LoadText("No/Such/File"));
+}
