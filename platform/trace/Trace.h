@@ -1,0 +1,40 @@
+#pragma once
+#include <atomic>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drift {
+
+// The one trace facility: diagnostic lines on stderr, on when the game runs with
+// --trace (main calls SetEnabled) or with DRIFT_TRACE=1 in the environment.
+// Off, it costs one relaxed load: use DRIFT_TRACE(expr) so the text is not even
+// built.
+class Trace {
+public:
+    static bool Enabled() {
+        int s = state.load(std::memory_order_relaxed);
+        return s < 0 ? InitFromEnvironment() : s != 0;
+    }
+    static void SetEnabled(bool on);
+    // One line (a trailing newline is added); ignored when off. Thread-safe.
+    static void Line(std::string_view text);
+
+    // The most recent lines (up to 1000) kept in memory, oldest first, for tests.
+    static std::vector<std::string> Lines();
+    // Tests can keep stderr quiet while still capturing lines.
+    static void SetEcho(bool toStderr);
+    // Off (unless DRIFT_TRACE=1), echo on, no captured lines (test reset).
+    static void Reset();
+
+private:
+    static bool InitFromEnvironment();
+    static constinit std::atomic<int> state; // -1 not read yet, 0 off, 1 on
+};
+
+} // namespace drift
+
+#define DRIFT_TRACE(expr)                                      \
+    do {                                                       \
+        if (::drift::Trace::Enabled()) ::drift::Trace::Line(expr); \
+    } while (0)
