@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 namespace {
@@ -40,6 +41,7 @@ Scene SceneManager::GetSceneByName(const std::string& name) {
 void SceneManager::Activate(const std::string& name) {
     auto it = St().scenes.find(name);
     if (it == St().scenes.end()) return;
+    DRIFT_TRACE("scene " + name);
     Engine::DestroyNonSurvivingRoots();
     active_ = {name, it->second.buildIndex};
     auto builder = it->second.builder; // the builder may register scenes

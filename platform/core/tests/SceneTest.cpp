@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Core.h"
+#include "platform/trace/Trace.h"
 
 using namespace drift;
 
@@ -33,6 +34,17 @@ TEST_F(SceneTest, SyncLoadReplacesObjectsButKeepsSurvivors) {
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
     EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B"}));
     EXPECT_FALSE(SceneManager::LoadScene("missing"));
+}
+
+TEST_F(SceneTest, EveryLoadWritesASceneTraceLine) {
+    Trace::Reset();
+    Trace::SetEcho(false);
+    Trace::SetEnabled(true);
+    SceneManager::LoadScene("A");
+    auto op = SceneManager::LoadSceneAsync("B");
+    Engine::StepUntil([&] { return op->isDone(); }, 10);
+    EXPECT_EQ(Trace::Lines(), (std::vector<std::string>{"scene A", "scene B"}));
+    Trace::Reset();
 }
 
 TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilAllowedThenActivatesNextFrame) {
