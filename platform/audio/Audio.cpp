@@ -111,6 +111,9 @@ bool AudioHandle::isPaused() const {
     Voice* v = Find(slot_, generation_);
     return v && Paused(*v);
 }
+void AudioHandle::SetPaused(bool paused) {
+    if (Voice* v = Find(slot_, generation_)) v->paused = paused;
+}
 const std::string& AudioHandle::name() const {
     static const std::string empty;
     Voice* v = Find(slot_, generation_);

@@ -18,6 +18,8 @@ public:
     // Playing: started or waiting out its delay, not paused.
     bool isPlaying() const;
     bool isPaused() const;
+    // Pauses this instance alone (category pauses are separate).
+    void SetPaused(bool paused);
     const std::string& name() const;
     float volume() const;
     void SetVolume(float v);
