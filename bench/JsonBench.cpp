@@ -60,3 +60,17 @@ void BM_JsonReadRecord(benchmark::State& state) {
 BENCHMARK(BM_JsonReadRecord);
 
 } // namespace
+
+namespace {
+
+void BM_JsonParseOnly(benchmark::State& state) {
+    std::string text = drift::ToJsonText(MakeRecord());
+    for (auto _ : state) {
+        auto doc = drift::ParseJson(text);
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JsonParseOnly);
+
+} // namespace

@@ -43,6 +43,22 @@ DRIFT_RECORD_DERIVED(RaceCar, Car, driver)
 
 } // namespace
 
+namespace KelTool {
+struct Row {
+    int _idX = 0;
+    std::vector<Row> children;
+};
+DRIFT_RECORD(Row, _idX, children)
+} // namespace KelTool
+
+TEST(JsonRecord, RecordsInOtherNamespacesAndRecursiveLists) {
+    auto row = FromJsonText<KelTool::Row>(R"({"_idX": 1, "children": [{"_idX": 2, "children": [{"_idX": 3}]}]})");
+    ASSERT_TRUE(row.Ok());
+    EXPECT_EQ(row->children.at(0).children.at(0)._idX, 3);
+    EXPECT_EQ(ToJsonText(row.Value()),
+              R"({"_idX":1,"children":[{"_idX":2,"children":[{"_idX":3,"children":[]}]}]})");
+}
+
 TEST(JsonRecord, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     auto car = FromJsonText<Car>(R"({"_star": 5, "unknown": [1, {"x": 2}], "main": {"ratio": 2}})");
     ASSERT_TRUE(car.Ok()) << car.Error().Text();
