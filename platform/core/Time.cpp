@@ -1,30 +1,21 @@
 #include "platform/core/Time.h"
 
-#include <chrono>
+#include "platform/time/Clock.h"
 
 namespace drift {
 namespace {
-std::function<double()>& Source() {
-    static std::function<double()> s;
-    return s;
-}
-double Monotonic() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-double RawNow() { return Source() ? Source()() : Monotonic(); }
+double RawNow() { return Clock::RealTimeSeconds(); }
 } // namespace
 
-void Time::SetRealtimeSource(std::function<double()> source) {
-    Source() = std::move(source);
+double Time::ReadRealtime() {
+    if (!originSet_) ResetRealtimeOrigin();
+    return RawNow() - realtimeOrigin_;
+}
+
+void Time::ResetRealtimeOrigin() {
     realtimeOrigin_ = RawNow();
     originSet_ = true;
     realtime_ = 0;
-}
-
-double Time::ReadRealtime() {
-    if (!originSet_) { realtimeOrigin_ = RawNow(); originSet_ = true; }
-    return RawNow() - realtimeOrigin_;
 }
 
 void Time::BeginFrame() {
@@ -46,9 +37,21 @@ void Time::Reset() {
     realtime_ = 0;
 }
 
+namespace {
+// 2026-01-01 00:00 UTC in 100 ns ticks since 0001-01-01.
+constexpr int64_t kFakeStartTicks = 639028224000000000LL;
+} // namespace
+
 FakeClock::FakeClock() {
-    Time::SetRealtimeSource([this] { return now_; });
+    Clock::Reset();
+    Clock::SetFake(kFakeStartTicks);
+    Time::ResetRealtimeOrigin();
 }
-FakeClock::~FakeClock() { Time::SetRealtimeSource(nullptr); }
+FakeClock::~FakeClock() {
+    Clock::Reset();
+    Time::ResetRealtimeOrigin();
+}
+void FakeClock::Advance(double seconds) { Clock::Advance(seconds); }
+double FakeClock::Now() const { return Clock::RealTimeSeconds(); }
 
 } // namespace drift

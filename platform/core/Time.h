@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 
 namespace drift {
 
@@ -11,6 +10,9 @@ class Time {
 public:
     static float deltaTime() { return static_cast<float>(delta_); }
     static float unscaledDeltaTime() { return static_cast<float>(unscaledDelta_); }
+    // The same frame steps in double precision, for code that accumulates them.
+    static double deltaTimeAsDouble() { return delta_; }
+    static double unscaledDeltaTimeAsDouble() { return unscaledDelta_; }
     static float time() { return static_cast<float>(total_); }
     static float unscaledTime() { return static_cast<float>(unscaledTotal_); }
     static double timeAsDouble() { return total_; }
@@ -24,10 +26,10 @@ public:
     static double fixedStep() { return fixedStep_; }
     static void SetFixedStep(double s) { fixedStep_ = s; }
 
-    // The real-time source: seconds since an arbitrary origin. Null restores the monotonic clock.
-    static void SetRealtimeSource(std::function<double()> source);
-    // Reads the current real time from the source (not the frame's sample).
+    // Reads the current real time from the clock service (not the frame's sample).
     static double ReadRealtime();
+    // Real time counts from now (the clock source changed).
+    static void ResetRealtimeOrigin();
 
     static void Reset();
 
@@ -42,17 +44,16 @@ private:
     static inline double fixedStep_ = 1.0 / 60.0;
 };
 
-// A fake real-time clock for tests: installs itself as the source while alive.
+// Test helper: while alive, the clock service (real time and wall clock) is a
+// fake that moves only when told to. Real time starts at 0; the wall clock at
+// 2026-01-01 00:00 UTC unless the test sets it (Clock::SetFake).
 class FakeClock {
 public:
     FakeClock();
     ~FakeClock();
-    void Advance(double seconds) { now_ += seconds; }
-    void Set(double seconds) { now_ = seconds; }
-    double Now() const { return now_; }
-
-private:
-    double now_ = 0;
+    void Advance(double seconds);
+    void Set(double seconds) { Advance(seconds - Now()); }
+    double Now() const;
 };
 
 } // namespace drift
