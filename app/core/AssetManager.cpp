@@ -1,6 +1,12 @@
 #include "app/core/AssetManager.h"
 
+#include "platform/fs/Folders.h"
+
 using namespace drift;
+
+std::string AssetManager::LocalSavePath() { return Folders::PersistentDataPath().string() + "/LocalSave"; }
+std::string AssetManager::LocalDataPath() { return Folders::PersistentDataPath().string() + "/LocalData"; }
+std::string AssetManager::LocalDevSavePath() { return Folders::PersistentDataPath().string() + "/LocalDevSave"; }
 
 GameObject* AssetManager::Instantiate(const std::shared_ptr<Template>& tmpl, Transform* parent) {
     if (!tmpl) return nullptr;
@@ -25,6 +31,18 @@ GameObject* AssetManager::Instantiate(const std::shared_ptr<Template>& tmpl, Tra
     }
     dst.SetLocalRotation(src.localRotation());
     dst.SetLocalScale(src.localScale());
+    return copy;
+}
+
+GameObject* AssetManager::PlaceLoadedCopy(const std::shared_ptr<Template>& tmpl, Vector3 pos, Transform* parent) {
+    if (!tmpl) return nullptr;
+    GameObject* copy = tmpl->Instantiate(parent);
+    if (!copy) return nullptr;
+    copy->SetActive(true);
+    copy->SetName(tmpl->name());
+    copy->transform().SetLocalPosition(pos);
+    copy->transform().SetLocalRotation(Quaternion::identity());
+    copy->transform().SetLocalScale(Vector3::one());
     return copy;
 }
 
@@ -63,13 +81,8 @@ Routine AssetManager::LoadGameObjectRoutine(std::string path, Vector3 pos, GameO
         Log::Warning("load of '" + path + "' dropped: its parent no longer exists");
         co_return;
     }
-    GameObject* copy = op->asset->Instantiate(hasParent ? &parent->transform() : nullptr);
+    GameObject* copy = PlaceLoadedCopy(op->asset, pos, hasParent ? &parent->transform() : nullptr);
     if (!copy) co_return;
-    copy->SetActive(true);
-    copy->SetName(op->asset->name());
-    copy->transform().SetLocalPosition(pos);
-    copy->transform().SetLocalRotation(Quaternion::identity());
-    copy->transform().SetLocalScale(Vector3::one());
     if (callback) callback(copy);
 }
 

@@ -16,6 +16,11 @@ public:
     using ObjectIdCallback = std::function<void(std::shared_ptr<drift::Template>, int)>;
 
     static std::string DialogPath() { return "Prefabs/Dialog/"; }
+    static std::string LocalSavePath();
+    static std::string LocalDataPath();
+    static std::string LocalDevSavePath();
+    // Empty in the game: only a developer's editor keeps the data table elsewhere.
+    static std::string DataTablePath() { return ""; }
 
     static std::shared_ptr<drift::Template> Load(const std::string& path) { return drift::Resources::Load(path); }
     // Typed load: the template itself, or the component T of the template's
@@ -60,6 +65,12 @@ public:
     // Loads over frames and calls back only when the template exists.
     static drift::RoutineHandle LoadAsyncObject(const std::string& path, ObjectCallback callback);
     static drift::RoutineHandle LoadAsyncObject(const std::string& path, ObjectIdCallback callback, int id);
+
+    // The continuation of the frame-stepped load: an active copy under `parent`,
+    // named after the template, at local position `pos` with no rotation and
+    // unit scale. For callers that await the load themselves.
+    static drift::GameObject* PlaceLoadedCopy(const std::shared_ptr<drift::Template>& tmpl, drift::Vector3 pos,
+                                              drift::Transform* parent);
 
 private:
     static drift::GameObject* Instantiate(const std::shared_ptr<drift::Template>& tmpl, drift::Transform* parent);
