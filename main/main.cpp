@@ -5,13 +5,13 @@
 #include <string>
 
 #include "platform/core/Core.h"
+#include "platform/fs/Folders.h"
 
 using namespace drift;
 
 namespace {
 struct Options {
     int frames = 120;
-    std::string content;
 };
 
 Options Parse(int argc, char** argv) {
@@ -20,7 +20,7 @@ Options Parse(int argc, char** argv) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
         if (a == "--frames") o.frames = std::atoi(next());
-        else if (a == "--content") o.content = next();
+        else if (a == "--data-dir" || a == "--content-dir") next(); // the folder service reads these
         else if (a == "--headless") {}
         else std::fprintf(stderr, "drift: unknown option %s\n", a.c_str());
     }
@@ -35,7 +35,7 @@ struct BootProbe : Component {
 
 int main(int argc, char** argv) {
     Options opt = Parse(argc, argv);
-    if (!opt.content.empty()) Resources::SetContentRoot(opt.content);
+    Folders::ApplyArguments(argc, argv);
     SceneManager::Register("ScBoot", 0, [] { GameObject::Create("Boot")->AddComponent<BootProbe>(); });
     SceneManager::LoadScene("ScBoot");
     Engine::StepFrames(opt.frames);

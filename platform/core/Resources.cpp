@@ -1,16 +1,13 @@
 #include "platform/core/Resources.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/fs/Folders.h"
 
-#ifndef DRIFT_CONTENT_DIR
-#define DRIFT_CONTENT_DIR "content"
-#endif
 
 namespace drift {
 namespace {
@@ -90,11 +87,9 @@ void Resources::DeliverAsync() {
     }
 }
 
-std::string Resources::ContentRoot() {
-    if (!contentRoot_.empty()) return contentRoot_;
-    if (const char* env = std::getenv("DRIFT_CONTENT_DIR"); env && *env) return env;
-    return DRIFT_CONTENT_DIR;
-}
+std::string Resources::ContentRoot() { return Folders::ContentRoot().string(); }
+std::string Resources::ResourcesRoot() { return Folders::ResourcesPath().string(); }
+std::string Resources::StreamingAssetsRoot() { return Folders::StreamingAssetsPath().string(); }
 
 std::optional<std::string> Resources::ResolveFile(const std::string& path) {
     if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') return std::nullopt;

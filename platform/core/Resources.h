@@ -57,11 +57,10 @@ public:
     // content/Resources/<path>; tries the path as given, then with ".bytes", ".txt" and ".json".
     static std::optional<std::string> LoadText(const std::string& path);
     static std::optional<std::vector<uint8_t>> LoadBytes(const std::string& path);
-    // Content root (content/): env DRIFT_CONTENT_DIR, else the build's content folder.
+    // content/Resources and content/StreamingAssets of the folder service (platform/fs).
     static std::string ContentRoot();
-    static void SetContentRoot(const std::string& root) { contentRoot_ = root; }
-    static std::string ResourcesRoot() { return ContentRoot() + "/Resources"; }
-    static std::string StreamingAssetsRoot() { return ContentRoot() + "/StreamingAssets"; }
+    static std::string ResourcesRoot();
+    static std::string StreamingAssetsRoot();
 
     static void Reset();
     static void DeliverAsync(); // frame step 1
@@ -69,7 +68,6 @@ public:
 private:
     static std::optional<std::string> ResolveFile(const std::string& path);
     static inline int asyncFrames_ = 1;
-    static inline std::string contentRoot_;
 };
 
 } // namespace drift
