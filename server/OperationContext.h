@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "server/RequestReader.h"
+#include "server/SqliteConnection.h"
+
+namespace drift::server {
+
+class CloudScriptRegistry;
+class ServiceClock;
+class TitleStore;
+
+// Service-wide settings and collaborators every operation may use.
+struct ServiceEnvironment {
+    ServiceClock* clock = nullptr;
+    CloudScriptRegistry* functions = nullptr;
+    int64_t sessionLifetimeMs = 24LL * 3600 * 1000;
+};
+
+// What one operation works with: the request, the title's database inside the request's
+// transaction, the service's time for this request and the signed-in player (empty for logins).
+struct OperationContext {
+    using Json = nlohmann::ordered_json;
+
+    SqliteConnection& db;
+    TitleStore& title;
+    const ServiceEnvironment& env;
+    const RequestReader& request;
+    int64_t now = 0;
+    std::string playerId;
+    std::string titlePlayerId;
+};
+
+using OperationHandler = std::function<nlohmann::ordered_json(OperationContext&)>;
+
+} // namespace drift::server

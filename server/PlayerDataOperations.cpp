@@ -1,0 +1,63 @@
+#include "server/PlayerDataOperations.h"
+
+#include "server/ApiError.h"
+#include "server/OperationTable.h"
+#include "server/TitleStore.h"
+#include "server/PlayerAccounts.h"
+#include "server/UserDataStore.h"
+
+namespace drift::server {
+
+using Json = nlohmann::ordered_json;
+
+void PlayerDataOperations::Register(OperationTable& table) {
+    using Auth = OperationTable::Auth;
+    table.Add("/Client/GetUserData", Auth::SessionTicket, false, GetUserData);
+    table.Add("/Client/GetUserReadOnlyData", Auth::SessionTicket, false, GetUserReadOnlyData);
+    table.Add("/Client/UpdateUserData", Auth::SessionTicket, true, UpdateUserData);
+}
+
+Json PlayerDataOperations::Read(OperationContext& ctx, int kindValue) {
+    auto kind = static_cast<UserDataStore::Kind>(kindValue);
+    auto& r = ctx.request;
+    auto keys = r.OptStringList("Keys", 100, UserDataStore::kMaxKeyLength);
+    std::string playerId = ctx.playerId;
+    if (auto other = r.OptString("PlayFabId", 100); other && !other->empty()) playerId = *other;
+    bool own = playerId == ctx.playerId;
+    if (!own) PlayerAccounts::Require(ctx.db, playerId);
+    uint32_t version = UserDataStore::Version(ctx.db, kind, playerId);
+    Json result;
+    auto since = r.OptUInt32("IfChangedFromDataVersion");
+    if (since && version <= *since) result["Data"] = Json::object();
+    else result["Data"] = UserDataStore::Read(ctx.db, kind, playerId, keys, !own);
+    result["DataVersion"] = version;
+    return result;
+}
+
+Json PlayerDataOperations::GetUserData(OperationContext& ctx) {
+    return Read(ctx, static_cast<int>(UserDataStore::Kind::User));
+}
+
+Json PlayerDataOperations::GetUserReadOnlyData(OperationContext& ctx) {
+    return Read(ctx, static_cast<int>(UserDataStore::Kind::ReadOnly));
+}
+
+Json PlayerDataOperations::UpdateUserData(OperationContext& ctx) {
+    auto& r = ctx.request;
+    std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+    if (const Json* data = r.OptObject("Data")) {
+        for (auto it = data->begin(); it != data->end(); ++it) {
+            if (it->is_null()) changes.emplace_back(it.key(), std::nullopt);
+            else if (it->is_string()) changes.emplace_back(it.key(), it->get<std::string>());
+            else throw InvalidField("Data", "The value of " + it.key() + " must be a string.");
+        }
+    }
+    if (auto removes = r.OptStringList("KeysToRemove", UserDataStore::kMaxKeysPerWrite, UserDataStore::kMaxKeyLength))
+        for (auto& key : *removes) changes.emplace_back(key, std::nullopt);
+    std::string permission = r.OptString("Permission", 16).value_or("Private");
+    uint32_t version =
+        UserDataStore::Write(ctx.db, UserDataStore::Kind::User, ctx.playerId, changes, permission, ctx.now);
+    return Json{{"DataVersion", version}};
+}
+
+} // namespace drift::server

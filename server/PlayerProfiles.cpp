@@ -1,0 +1,83 @@
+#include "server/PlayerProfiles.h"
+
+#include "server/Leaderboards.h"
+#include "server/PlayerAccounts.h"
+#include "server/WireTime.h"
+
+namespace drift::server {
+
+PlayerProfiles::Json PlayerProfiles::TitlePlayerEntity(const std::string& titlePlayerId) {
+    return Json{{"Id", titlePlayerId}, {"Type", "title_player_account"}, {"TypeString", "title_player_account"}};
+}
+
+PlayerProfiles::Json PlayerProfiles::AccountInfo(SqliteConnection& db, const PlayerRecord& player, bool ownView) {
+    Json info;
+    info["PlayFabId"] = player.id;
+    info["Created"] = FormatWireTime(player.created);
+    if (ownView) {
+        if (auto id = PlayerAccounts::LinkOf(db, player.id, PlayerAccounts::kCustomId))
+            info["CustomIdInfo"] = {{"CustomId", *id}};
+        if (auto id = PlayerAccounts::LinkOf(db, player.id, PlayerAccounts::kGoogle))
+            info["GoogleInfo"] = {{"GoogleId", *id}};
+        if (auto id = PlayerAccounts::LinkOf(db, player.id, PlayerAccounts::kGameCenter))
+            info["GameCenterInfo"] = {{"GameCenterId", *id}};
+        info["PrivateInfo"] = Json::object();
+    }
+    Json title;
+    title["Created"] = FormatWireTime(player.created);
+    if (player.displayName) title["DisplayName"] = *player.displayName;
+    if (player.firstLogin) title["FirstLogin"] = FormatWireTime(*player.firstLogin);
+    if (player.lastLogin) title["LastLogin"] = FormatWireTime(*player.lastLogin);
+    title["isBanned"] = player.banned;
+    title["Origination"] = player.origination;
+    title["TitlePlayerAccount"] = TitlePlayerEntity(player.titlePlayerId);
+    info["TitleInfo"] = title;
+    return info;
+}
+
+namespace {
+bool Shows(const PlayerProfiles::Json* constraints, const char* flag) {
+    if (!constraints || !constraints->is_object()) return false;
+    auto it = constraints->find(flag);
+    return it != constraints->end() && it->is_boolean() && it->get<bool>();
+}
+
+const char* PlatformOf(const std::string& kind) {
+    if (kind == PlayerAccounts::kGoogle) return "GooglePlay";
+    if (kind == PlayerAccounts::kGameCenter) return "GameCenter";
+    return "Custom";
+}
+} // namespace
+
+PlayerProfiles::Json PlayerProfiles::Profile(SqliteConnection& db, const std::string& titleId,
+                                             const PlayerRecord& player, const Json* constraints) {
+    Json profile;
+    profile["PlayerId"] = player.id;
+    profile["TitleId"] = titleId;
+    if (Shows(constraints, "ShowDisplayName") && player.displayName) profile["DisplayName"] = *player.displayName;
+    if (Shows(constraints, "ShowCreated")) profile["Created"] = FormatWireTime(player.created);
+    if (Shows(constraints, "ShowLastLogin") && player.lastLogin)
+        profile["LastLogin"] = FormatWireTime(*player.lastLogin);
+    if (Shows(constraints, "ShowOrigination")) profile["Origination"] = player.origination;
+    if (Shows(constraints, "ShowTags")) {
+        Json tags = Json::array();
+        for (const auto& tag : PlayerAccounts::Tags(db, player.id)) tags.push_back({{"TagValue", tag}});
+        profile["Tags"] = tags;
+    }
+    if (Shows(constraints, "ShowLinkedAccounts")) {
+        Json linked = Json::array();
+        auto q = db.Query("SELECT kind, external_id FROM links WHERE player_id = ? ORDER BY kind", player.id);
+        while (q.Next()) linked.push_back({{"Platform", PlatformOf(q.Text(0))}, {"PlatformUserId", q.Text(1)}});
+        profile["LinkedAccounts"] = linked;
+    }
+    if (Shows(constraints, "ShowStatistics")) {
+        Json stats = Json::array();
+        for (const auto& s : Leaderboards::PlayerStatistics(db, player.id, std::nullopt))
+            stats.push_back({{"Name", s["StatisticName"]}, {"Value", s["Value"]}, {"Version", 0}});
+        profile["Statistics"] = stats;
+    }
+    if (Shows(constraints, "ShowBannedUntil") && player.banned) profile["BannedUntil"] = "9999-12-31T23:59:59.000Z";
+    return profile;
+}
+
+} // namespace drift::server

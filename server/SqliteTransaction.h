@@ -1,0 +1,35 @@
+#pragma once
+#include "server/SqliteConnection.h"
+
+namespace drift::server {
+
+// A transaction that rolls back unless committed. Writing requests start it IMMEDIATE so the
+// write lock is taken up front (no lock upgrade failures under concurrency).
+class SqliteTransaction {
+public:
+    enum class Kind { Read, Write };
+    SqliteTransaction(SqliteConnection& db, Kind kind);
+    ~SqliteTransaction();
+    SqliteTransaction(const SqliteTransaction&) = delete;
+    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+    void Commit();
+
+private:
+    SqliteConnection& db;
+    bool open = true;
+};
+
+// A nested savepoint; rolled back (and released) unless released explicitly.
+class SqliteSavepoint {
+public:
+    explicit SqliteSavepoint(SqliteConnection& db);
+    ~SqliteSavepoint();
+    void Release();
+    void Rollback();
+
+private:
+    SqliteConnection& db;
+    bool open = true;
+};
+
+} // namespace drift::server

@@ -1,0 +1,118 @@
+#include "server/TitleStore.h"
+
+#include "server/SqliteTransaction.h"
+
+namespace drift::server {
+
+namespace {
+const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS players(
+  id TEXT PRIMARY KEY,
+  title_player_id TEXT NOT NULL UNIQUE,
+  created INTEGER NOT NULL,
+  first_login INTEGER,
+  last_login INTEGER,
+  banned INTEGER NOT NULL DEFAULT 0,
+  display_name TEXT UNIQUE,
+  origination TEXT NOT NULL,
+  language TEXT,
+  profile_version INTEGER NOT NULL DEFAULT 0,
+  data_version INTEGER NOT NULL DEFAULT 0,
+  readonly_version INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS links(
+  kind TEXT NOT NULL, external_id TEXT NOT NULL,
+  player_id TEXT NOT NULL REFERENCES players(id),
+  PRIMARY KEY(kind, external_id), UNIQUE(player_id, kind)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS sessions(
+  ticket TEXT PRIMARY KEY, entity_token TEXT NOT NULL UNIQUE,
+  player_id TEXT NOT NULL REFERENCES players(id),
+  created INTEGER NOT NULL, expires INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions(expires);
+CREATE TABLE IF NOT EXISTS user_data(
+  player_id TEXT NOT NULL REFERENCES players(id), key TEXT NOT NULL, value TEXT NOT NULL,
+  permission TEXT NOT NULL, updated INTEGER NOT NULL, PRIMARY KEY(player_id, key)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS readonly_data(
+  player_id TEXT NOT NULL REFERENCES players(id), key TEXT NOT NULL, value TEXT NOT NULL,
+  permission TEXT NOT NULL, updated INTEGER NOT NULL, PRIMARY KEY(player_id, key)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS statistics(
+  player_id TEXT NOT NULL REFERENCES players(id), name TEXT NOT NULL, value INTEGER NOT NULL,
+  seq INTEGER NOT NULL, PRIMARY KEY(player_id, name)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS statistics_board ON statistics(name, value DESC, seq ASC);
+CREATE TABLE IF NOT EXISTS statistic_definitions(name TEXT PRIMARY KEY, aggregation TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS currencies(
+  code TEXT PRIMARY KEY, display_name TEXT NOT NULL, initial INTEGER NOT NULL,
+  recharge_rate INTEGER NOT NULL, recharge_max INTEGER NOT NULL, position INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS balances(
+  player_id TEXT NOT NULL REFERENCES players(id), code TEXT NOT NULL, balance INTEGER NOT NULL,
+  anchor INTEGER NOT NULL, PRIMARY KEY(player_id, code)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS items(
+  instance_id TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id), item_id TEXT NOT NULL,
+  item_class TEXT, catalog_version TEXT NOT NULL, display_name TEXT, purchase_date INTEGER NOT NULL,
+  remaining_uses INTEGER, unit_currency TEXT, unit_price INTEGER NOT NULL DEFAULT 0,
+  bundle_parent TEXT, bundle_contents TEXT, custom_data TEXT, annotation TEXT, seq INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS items_by_player ON items(player_id, seq);
+CREATE TABLE IF NOT EXISTS catalog_items(
+  catalog_version TEXT NOT NULL, item_id TEXT NOT NULL, position INTEGER NOT NULL, item TEXT NOT NULL,
+  PRIMARY KEY(catalog_version, item_id)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS stores(
+  catalog_version TEXT NOT NULL, store_id TEXT NOT NULL, store TEXT NOT NULL,
+  PRIMARY KEY(catalog_version, store_id)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS title_data(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS news(
+  news_id TEXT PRIMARY KEY, timestamp INTEGER NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS coupons(
+  code TEXT PRIMARY KEY, catalog_version TEXT NOT NULL, item_ids TEXT NOT NULL,
+  max_uses INTEGER NOT NULL, uses INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS coupon_redemptions(
+  code TEXT NOT NULL, player_id TEXT NOT NULL REFERENCES players(id), redeemed INTEGER NOT NULL,
+  PRIMARY KEY(code, player_id)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS player_events(
+  event_id TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id), name TEXT NOT NULL,
+  timestamp INTEGER NOT NULL, received INTEGER NOT NULL, body TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS player_events_by_player ON player_events(player_id, received);
+CREATE TABLE IF NOT EXISTS friends(
+  player_id TEXT NOT NULL REFERENCES players(id), friend_id TEXT NOT NULL REFERENCES players(id),
+  tags TEXT NOT NULL DEFAULT '[]', PRIMARY KEY(player_id, friend_id)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS push_registrations(
+  player_id TEXT PRIMARY KEY REFERENCES players(id), token TEXT NOT NULL, updated INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS white_list(display_name TEXT PRIMARY KEY) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS player_tags(
+  player_id TEXT NOT NULL REFERENCES players(id), tag TEXT NOT NULL, PRIMARY KEY(player_id, tag));
+)SQL";
+} // namespace
+
+TitleStore::TitleStore(std::string titleId, const std::string& databasePath, size_t connections)
+    : titleId(std::move(titleId)), pool(databasePath, connections) {
+    auto db = pool.Acquire();
+    SqliteTransaction tx(*db, SqliteTransaction::Kind::Write);
+    CreateSchema(*db);
+    auto stored = Meta(*db, "title_id");
+    if (!stored) SetMeta(*db, "title_id", this->titleId);
+    else if (*stored != this->titleId)
+        throw SqliteError("database belongs to title " + *stored + ", not " + this->titleId);
+    tx.Commit();
+}
+
+void TitleStore::CreateSchema(SqliteConnection& db) { db.Exec(kSchema); }
+
+std::optional<std::string> TitleStore::Meta(SqliteConnection& db, const std::string& key) {
+    auto q = db.Query("SELECT value FROM meta WHERE key = ?", key);
+    if (!q.Next()) return std::nullopt;
+    return q.Text(0);
+}
+
+void TitleStore::SetMeta(SqliteConnection& db, const std::string& key, const std::string& value) {
+    db.Run("INSERT INTO meta(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+           key, value);
+}
+
+int64_t TitleStore::NextSequence(SqliteConnection& db, const std::string& name) {
+    std::string key = "seq." + name;
+    db.Run("INSERT INTO meta(key, value) VALUES(?, '1') "
+           "ON CONFLICT(key) DO UPDATE SET value = CAST(CAST(value AS INTEGER) + 1 AS TEXT)",
+           key);
+    return std::stoll(Meta(db, key).value_or("1"));
+}
+
+} // namespace drift::server

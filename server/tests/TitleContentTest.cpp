@@ -1,0 +1,72 @@
+#include "ServiceFixture.h"
+
+#include <fstream>
+
+#include "server/SqliteConnection.h"
+#include "server/TitleContent.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TitleContentTest : public ServiceFixture {
+protected:
+    void StartService() override {
+        content = dir / "content";
+        fs::copy(std::string(DRIFT_CONTENT_DIR) + "/title", content, fs::copy_options::recursive);
+        drift::server::LocalServiceOptions options;
+        options.databasePath = DbPath();
+        options.contentDir = content.string();
+        service.Start(options);
+        http = std::make_unique<httplib::Client>("127.0.0.1", service.Port());
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(content / name) << text; }
+    fs::path content;
+};
+
+TEST_F(TitleContentTest, BrokenFileStopsTheSeedAndWritesNothing) {
+    auto login = SignIn("content-1");
+    Write("title-data.json", R"({"CarSpec": {"topSpeed": 60}})");
+    Write("catalogs.json", R"([{"CatalogVersion": "Garage", "Catalog": [{"DisplayName": "no id"}]}])");
+    drift::server::SqliteConnection db(DbPath());
+    try {
+        drift::server::TitleContent::Seed(db, content.string(), true);
+        FAIL() << "seed accepted a catalog item without ItemId";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("catalogs.json"), std::string::npos) << e.what();
+    }
+    auto data = Call("/Client/GetTitleData", Json{{"Keys", {"CarSpec", "WiteList"}}}, login.ticket);
+    EXPECT_FALSE(data.data()["Data"].contains("CarSpec"));
+    EXPECT_TRUE(data.data()["Data"].contains("WiteList"));
+}
+
+TEST_F(TitleContentTest, ReseedReplacesContentAndKeepsPlayers) {
+    auto login = SignIn("content-2");
+    Call("/Client/UpdateUserData", Json{{"Data", {{"PlayerData", "{}"}}}}, login.ticket);
+    Write("title-data.json", R"({"CarSpec": {"topSpeed": 60}, "Plain": "text"})");
+    drift::server::SqliteConnection db(DbPath());
+    EXPECT_TRUE(drift::server::TitleContent::Seed(db, content.string(), true));
+    EXPECT_FALSE(drift::server::TitleContent::Seed(db, content.string(), false));
+    auto data = Call("/Client/GetTitleData", Json::object(), login.ticket).data()["Data"];
+    EXPECT_EQ(data["CarSpec"], R"({"topSpeed":60})");
+    EXPECT_EQ(data["Plain"], "text");
+    EXPECT_FALSE(data.contains("WiteList"));
+    EXPECT_EQ(Call("/Client/GetUserData", Json::object(), login.ticket).data()["Data"].size(), 1u);
+}
+
+TEST_F(TitleContentTest, CatalogKeepsPriceOrderAndCustomDataAsText) {
+    auto login = SignIn("content-3");
+    auto catalog = Call("/Client/GetCatalogItems", Json{{"CatalogVersion", "Garage"}}, login.ticket).data()["Catalog"];
+    Json parts;
+    for (auto& item : catalog)
+        if (item["ItemId"] == "CarParts_1") parts = item;
+    ASSERT_FALSE(parts.is_null());
+    auto prices = parts["VirtualCurrencyPrices"];
+    ASSERT_EQ(prices.size(), 2u);
+    EXPECT_EQ(prices.begin().key(), "GC");
+    ASSERT_TRUE(parts["CustomData"].is_string());
+    EXPECT_EQ(Json::parse(parts["CustomData"].get<std::string>())["category"], "Hotdeal");
+    EXPECT_EQ(parts["Bundle"]["BundledItems"][0], "car_001");
+}
+
+} // namespace
