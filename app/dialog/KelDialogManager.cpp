@@ -4,16 +4,12 @@
 
 #include "app/core/AssetManager.h"
 #include "app/dialog/GlobalStrings.h"
+#include "platform/pool/Pools.h"
 #include "platform/trace/Trace.h"
 
 using namespace drift;
 
 namespace {
-// POOL-GLUE-BEGIN (temporary until the pool service lands)
-bool PoolExists(const std::string&) { return false; }
-GameObject* PoolSpawn(const std::string&, const std::string&, Transform*) { return nullptr; }
-void PoolDespawn(const std::string&, GameObject* go) { Engine::Destroy(go); }
-// POOL-GLUE-END
 
 bool IsAliveObject(const Ref<GameObject>& ref) { return static_cast<bool>(ref); }
 } // namespace
@@ -132,14 +128,14 @@ Routine KelDialogManager::IEPopUp(std::string dialogName, std::any data, bool is
     GameObject* root = nullptr;
     const std::string pool = GlobalStrings::PoolOf(dialogName);
     if (!pool.empty()) {
-        if (!PoolExists(pool)) {
-            Log::Warning("dialog '" + dialogName + "' not opened: no pool '" + pool + "'");
+        if (!Pools::PoolExists(pool)) {
+            DRIFT_TRACE("dialog '" + dialogName + "' not opened: no pool '" + pool + "'");
             DropOpen(dialogName, generation);
             co_return;
         }
-        root = PoolSpawn(pool, dialogName, parent);
+        root = Pools::Spawn(pool, dialogName, parent);
         if (!root) {
-            Log::Warning("dialog '" + dialogName + "' not opened: pool '" + pool + "' has no such item");
+            DRIFT_TRACE("dialog '" + dialogName + "' not opened: pool '" + pool + "' has no such item");
             DropOpen(dialogName, generation);
             co_return;
         }
@@ -148,7 +144,7 @@ Routine KelDialogManager::IEPopUp(std::string dialogName, std::any data, bool is
         auto op = Resources::LoadAsync(AssetManager::DialogPath() + dialogName);
         co_await Await(op);
         if (!op->asset) {
-            Log::Warning("dialog '" + dialogName + "' not opened: no template '" + AssetManager::DialogPath() + dialogName + "'");
+            DRIFT_TRACE("dialog '" + dialogName + "' not opened: no template '" + AssetManager::DialogPath() + dialogName + "'");
             DropOpen(dialogName, generation);
             co_return;
         }
@@ -160,7 +156,7 @@ Routine KelDialogManager::IEPopUp(std::string dialogName, std::any data, bool is
     m_DictAllScene[dialogName] = root;
     KelDialog* dialog = root->GetComponentInChildren<KelDialog>(true);
     if (!dialog) {
-        Log::Warning("dialog '" + dialogName + "' has no dialog component");
+        DRIFT_TRACE("dialog '" + dialogName + "' has no dialog component");
         root->SetActive(true);
         co_return;
     }
@@ -212,7 +208,7 @@ Routine KelDialogManager::IEClose(std::string name, Ref<KelDialog> dialog, Ref<G
     if (it != m_DictAllScene.end() && it->second.GetUnchecked() == root.GetUnchecked()) m_DictAllScene.erase(it);
     if (root) {
         const std::string pool = GlobalStrings::PoolOf(name);
-        if (!pool.empty()) PoolDespawn(pool, root.Get());
+        if (!pool.empty()) Pools::Despawn(root.Get()); // back into its pool's group
         else Engine::Destroy(root.Get());
     }
     if (callback) callback();

@@ -3,6 +3,7 @@
 
 #include "app/core/SingletonSlots.h"
 #include "platform/core/Core.h"
+#include "platform/pool/Pools.h"
 #include "platform/random/Random.h"
 #include "platform/trace/Trace.h"
 
@@ -15,6 +16,7 @@ protected:
 
     static void ResetWorld() {
         drift::Engine::Reset();
+        drift::Pools::Reset();
         SingletonSlots::ResetAll();
         drift::Random::Reset();
         drift::Trace::Reset();

@@ -3,6 +3,8 @@
 
 #include "AppTestFixture.h"
 #include "DialogProbe.h"
+#include "app/dialog/DialogRegistry.h"
+#include "app/dialog/GlobalStrings.h"
 #include "app/dialog/KelDialogManager.h"
 
 using namespace drift;
@@ -15,19 +17,18 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         canvas = GameObject::CreateUI("Canvas_UI");
-        GameObject* pages = GameObject::CreateUI("RootDialog", &canvas->transform());
-        GameObject* popups = GameObject::CreateUI("RootPopup", &canvas->transform());
-        manager = canvas->AddComponent<KelDialogManager>();
-        manager->SetRoots(&pages->transform(), &popups->transform());
-        for (const char* name : {"Base", "Probe", "A", "B", "C"}) RegisterLoaded(name);
+        manager = DialogRegistry::SetupDialogCanvas(*canvas);
+        // Pooled names ("ToastPopup" lives in "PopupCommon") and loaded ones.
+        for (const char* name : {"Base", "Probe", "A", "B", "C", "ToastPopup"}) Register(name);
         Engine::StepFrame();
         DialogProbe::Clear(Time::frameCount());
     }
 
-    static void RegisterLoaded(const std::string& name, KelDialog::Type type = KelDialog::Type::Page) {
-        Resources::RegisterTemplate("Prefabs/Dialog/" + name, [type](GameObject& root) {
-            root.AddComponent<DialogProbe>()->SetDialogType(type);
-        }, true);
+    static void Register(const std::string& name, KelDialog::Type type = KelDialog::Type::Page) {
+        DialogRegistry::Register(name, [type](GameObject& root) { root.AddComponent<DialogProbe>()->SetDialogType(type); });
+    }
+    static DialogCallBackDelegate Noting(const char* step) {
+        return [step](KelDialog* d) { static_cast<DialogProbe*>(d)->Note(step); };
     }
     // Opens and steps until the dialog has been shown.
     void OpenShown(const std::string& name) {
@@ -41,32 +42,64 @@ protected:
 };
 } // namespace
 
-TEST_F(DialogTest, LoadedDialogTimeline) {
-    OpenShown("Base");
-    Restart();
-    int closed = 0;
-    manager->DoShow("Probe", std::string("hello"));
-    EXPECT_EQ(manager->StackPopUp(), Lines{"Base"}); // nothing happens in the frame of the request
-    Engine::StepFrame();
-    EXPECT_EQ(manager->StackPopUp(), (Lines{"Base", "Probe"}));
-    Engine::StepFrames(3);
-    EXPECT_EQ(DialogProbe::log, (Lines{"F+2 Probe OnSet", "F+3 Probe OnEnableFS", "F+4 Probe OnShow",
-                                       "F+4 Base OnFocus(false)"}));
-    EXPECT_EQ(manager->GetTop()->GetComponent<DialogProbe>()->lastData, "hello");
-    EXPECT_EQ(manager->GetTop()->transform().parent()->gameObject()->name(), "RootDialog");
+TEST_F(DialogTest, OpenAndCloseTimeline) {
+    struct Case {
+        const char* what;
+        const char* name;
+        bool reuse;
+        Lines open;
+        Lines close;
+    };
+    const Case cases[] = {
+        {"pooled, first use", "ToastPopup", false,
+         {"F+1 ToastPopup OnActive", "F+1 ToastPopup OnSet", "F+2 ToastPopup OnEnableFS", "F+3 ToastPopup OnShow",
+          "F+3 Base OnFocus(false)"},
+         {"F+0 ToastPopup OnFocus(false)", "F+0 ToastPopup OnHide", "F+2 ToastPopup OnDeactive", "F+2 ToastPopup disable",
+          "F+2 callback"}},
+        {"pooled, reuse", "ToastPopup", true,
+         {"F+1 ToastPopup OnEnableFS", "F+1 ToastPopup OnActive", "F+1 ToastPopup OnSet", "F+3 ToastPopup OnShow",
+          "F+3 Base OnFocus(false)"},
+         {"F+0 ToastPopup OnFocus(false)", "F+0 ToastPopup OnHide", "F+2 ToastPopup OnDeactive", "F+2 ToastPopup disable",
+          "F+2 callback"}},
+        {"loaded", "Probe", false,
+         {"F+2 Probe OnActive", "F+2 Probe OnSet", "F+3 Probe OnEnableFS", "F+4 Probe OnShow", "F+4 Base OnFocus(false)"},
+         {"F+0 Probe OnFocus(false)", "F+0 Probe OnHide", "F+2 Probe OnDeactive", "F+2 Probe disable", "F+2 callback",
+          "F+2 Probe destroyed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenShown("Base");
+        if (c.reuse) {
+            OpenShown(c.name);
+            manager->DoHide();
+            Engine::StepFrames(2);
+        }
+        Restart();
+        manager->DoShow(c.name, std::string("hello"), false, Noting("OnActive"), Noting("OnDeactive"));
+        EXPECT_EQ(manager->StackPopUp(), Lines{"Base"}); // nothing happens in the frame of the request
+        Engine::StepFrame();
+        EXPECT_EQ(manager->StackPopUp(), (Lines{"Base", c.name})); // pushed before the object exists
+        Engine::StepFrames(3);
+        EXPECT_EQ(DialogProbe::log, c.open);
+        GameObject* top = manager->GetTop();
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->GetComponent<DialogProbe>()->lastData, "hello");
+        EXPECT_EQ(top->transform().parent(), manager->rootDialog());
 
-    Restart();
-    manager->DoHide(false, [&] { ++closed; });
-    EXPECT_EQ(DialogProbe::log, (Lines{"F+0 Probe OnFocus(false)", "F+0 Probe OnHide"}));
-    EXPECT_EQ(manager->StackPopUp(), Lines{"Base"});
-    Engine::StepFrame();
-    EXPECT_EQ(closed, 0);
-    Engine::StepFrame();
-    EXPECT_EQ(closed, 1);
-    EXPECT_EQ(DialogProbe::log, (Lines{"F+0 Probe OnFocus(false)", "F+0 Probe OnHide", "F+2 Probe disable",
-                                       "F+2 Probe destroyed"}));
-    EXPECT_EQ(manager->GetDialog("Probe"), nullptr);
-    EXPECT_TRUE(manager->CanOpenPopUp("Probe"));
+        Restart();
+        Ref<GameObject> object(top);
+        manager->DoHide(false, [] { DialogProbe::log.push_back("F+" + std::to_string(Time::frameCount() - DialogProbe::origin) + " callback"); });
+        EXPECT_EQ(manager->StackPopUp(), Lines{"Base"});
+        Engine::StepFrames(2);
+        EXPECT_EQ(DialogProbe::log, c.close);
+        EXPECT_EQ(manager->GetDialog(c.name), nullptr);
+        EXPECT_TRUE(manager->CanOpenPopUp(c.name));
+        // A pooled dialog waits in its pool; a loaded one is gone.
+        EXPECT_EQ(static_cast<bool>(object), GlobalStrings::PoolOf(c.name) != "");
+
+        manager->DoHide(); // Base
+        Engine::StepFrames(2);
+    }
 }
 
 TEST_F(DialogTest, SameNameTwiceInOneFrameGivesOneDialogAndAReopenWhileClosingIsDropped) {
@@ -99,6 +132,16 @@ TEST_F(DialogTest, TopIsEmptyWhileLoadingAndAMissingTemplateLeavesTheStackAsItWa
     Engine::StepFrame();
     manager->DoShow("A");
     Engine::StepFrames(4);
+    EXPECT_EQ(manager->StackPopUp(), (Lines{"Base", "Probe", "A"}));
+
+    // A pooled name whose pool has no such item goes the same way.
+    manager->DoShow("RewardPopup");
+    Engine::StepFrames(2);
+    EXPECT_EQ(manager->StackPopUp(), (Lines{"Base", "Probe", "A"}));
+    // And so does one whose pool does not exist.
+    Pools::DestroyPool("PopupGame");
+    manager->DoShow("PausePopup");
+    Engine::StepFrames(2);
     EXPECT_EQ(manager->StackPopUp(), (Lines{"Base", "Probe", "A"}));
 }
 
@@ -164,4 +207,13 @@ TEST_F(DialogTest, PreviousTopGoneBeforeTheShowIsSkipped) {
     Engine::DestroyImmediate(manager->GetDialog("Base")); // the remembered previous top goes
     Engine::StepFrames(2);
     EXPECT_EQ(DialogProbe::log.back(), "F+4 Probe OnShow");
+}
+
+TEST_F(DialogTest, RegistrationPutsPooledDialogsOnlyIntoTheirPool) {
+    for (auto& [name, pool] : GlobalStrings::POPUP_NAME_TO_POOL_NAME) Register(name);
+    for (auto& [name, pool] : GlobalStrings::POPUP_NAME_TO_POOL_NAME) {
+        EXPECT_EQ(Resources::Load("Prefabs/Dialog/" + name), nullptr) << name;
+        EXPECT_TRUE(Pools::Get(pool)->HasItem(name)) << name;
+    }
+    EXPECT_NE(Resources::Load("Prefabs/Dialog/Probe"), nullptr);
 }
