@@ -73,3 +73,21 @@ TEST_F(UtilTest, AnglesAndSpring) {
     EXPECT_EQ(Util::SpringLerp(0, 10, 1000, 2), 10.0f); // one full step per millisecond
     EXPECT_EQ(Util::SortingOrder(2.5f), 750);
 }
+
+TEST_F(UtilTest, FindCameraForLayerPrefersTheMainCamera) {
+    auto makeCamera = [](const char* name, int mask, float depth) {
+        Camera* c = GameObject::Create(name)->AddComponent<Camera>();
+        c->cullingMask = mask;
+        c->depth = depth;
+        return c;
+    };
+    Camera* first = makeCamera("First", 1 << 5, -1); // first in the list
+    Camera* main = makeCamera("Main", (1 << 5) | (1 << 0), 0);
+    main->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Util::FindCameraForLayer(5), main);
+    EXPECT_EQ(Util::FindCameraForLayer(37), main); // 37 wraps to 5
+    main->cullingMask = 1 << 0;
+    EXPECT_EQ(Util::FindCameraForLayer(5), first);
+    first->SetEnabled(false);
+    EXPECT_EQ(Util::FindCameraForLayer(5), nullptr);
+}

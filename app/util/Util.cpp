@@ -89,6 +89,29 @@ float Util::SpringLerp(float from, float to, float strength, float deltaTime) {
 
 int Util::SortingOrder(float posY) { return RoundHalfEvenToInt(-100.0f * posY + 1000.0f); }
 
+Camera* Util::FindCameraForLayer(int layer) {
+    // The shift count wraps like the game's integer shifts: layer 33 is bit 1.
+    const int bit = static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u));
+    Camera* main = Camera::main();
+    if (main && (main->cullingMask & bit) != 0) return main;
+    for (Camera* camera : Camera::allCameras())
+        if (camera && camera->enabled() && (camera->cullingMask & bit) != 0) return camera;
+    return nullptr;
+}
+
+Camera* Util::AddCamera(GameObject* object, int cullingMask, float nearClip, float farClip, float depth) {
+    if (!object) return nullptr;
+    Camera* camera = object->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 1.0f;
+    camera->clearFlags = CameraClearFlags::Depth;
+    camera->cullingMask = cullingMask;
+    camera->nearClipPlane = nearClip;
+    camera->farClipPlane = farClip;
+    camera->depth = depth;
+    return camera;
+}
+
 void Util::DeleteChild(GameObject* object, const std::string& name) {
     if (!object) return;
     GameObject* found = FindInChildren(object, name, true);

@@ -11,6 +11,7 @@
 #include "app/util/Stopwatch.h"
 #include "platform/core/Core.h"
 #include "platform/random/Random.h"
+#include "platform/scene3d/Camera.h"
 
 namespace KelTool {
 
@@ -55,6 +56,12 @@ public:
     static float SpringLerp(float strength, float deltaTime);
     static float SpringLerp(float from, float to, float strength, float deltaTime);
     static int SortingOrder(float posY);
+
+    // The camera that renders `layer`: the main camera when its culling mask has
+    // the layer's bit, else the first enabled camera that has it, else nothing.
+    static drift::Camera* FindCameraForLayer(int layer);
+    // Adds an orthographic camera of size 1 that clears depth only.
+    static drift::Camera* AddCamera(drift::GameObject* object, int cullingMask, float nearClip, float farClip, float depth);
 
     // Destroys the first object named `name` in the tree (the object included).
     static void DeleteChild(drift::GameObject* object, const std::string& name);
