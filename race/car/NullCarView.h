@@ -1,0 +1,11 @@
+#pragma once
+#include "race/car/CarView.h"
+
+// The view of a headless race: shows nothing.
+class NullCarView final : public CarView {
+public:
+    static NullCarView& Instance() {
+        static NullCarView view;
+        return view;
+    }
+};
