@@ -3,6 +3,7 @@
 
 #include "AppTestFixture.h"
 #include "app/util/Util.h"
+#include "platform/scene3d/BoxCollider.h"
 
 using namespace drift;
 using KelTool::Util;
@@ -90,4 +91,14 @@ TEST_F(UtilTest, FindCameraForLayerPrefersTheMainCamera) {
     EXPECT_EQ(Util::FindCameraForLayer(5), first);
     first->SetEnabled(false);
     EXPECT_EQ(Util::FindCameraForLayer(5), nullptr);
+}
+
+TEST_F(UtilTest, RayCastHitsTheColliderOnTheMask) {
+    GameObject* box = GameObject::Create("Box");
+    box->transform().SetPosition({5, 0, 0});
+    box->AddComponent<BoxCollider>();
+    box->SetLayer(3);
+    EXPECT_EQ(Util::RayCast(1 << 3, {0, 0}, {1, 0}, 10).collider, box->GetComponent<BoxCollider>());
+    EXPECT_EQ(Util::RayCast(1 << 4, {0, 0}, {1, 0}, 10).collider, nullptr);
+    EXPECT_EQ(Util::RayCast(1 << 3, {0, 0}, {1, 0}, 2).collider, nullptr);
 }

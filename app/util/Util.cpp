@@ -51,6 +51,12 @@ std::optional<Color> Util::hexToColor(std::string text) {
     return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
 }
 
+RaycastHit Util::RayCast(int mask, Vector2 origin, Vector2 direction, float distance) {
+    RaycastHit hit;
+    if (!Physics::Raycast(Vector3(origin), Vector3(direction), &hit, distance, mask)) hit = RaycastHit();
+    return hit;
+}
+
 float Util::LookAngle(Vector3 pos, Vector3 target) {
     float angle = std::atan2(target.y - pos.y, target.x - pos.x) * Mathf::Rad2Deg;
     if (angle < 0) angle += 360.0f;

@@ -12,6 +12,7 @@
 #include "platform/core/Core.h"
 #include "platform/random/Random.h"
 #include "platform/scene3d/Camera.h"
+#include "platform/scene3d/Physics.h"
 
 namespace KelTool {
 
@@ -45,6 +46,10 @@ public:
     // "RRGGBB" or "RRGGBBAA", with "0x" and "#" removed; nothing for text that
     // is too short or has digits that are not hexadecimal.
     static std::optional<drift::Color> hexToColor(std::string text);
+
+    // The nearest hit of a ray in the plane z = 0 against the colliders on the
+    // mask's layers; the hit's collider is null when nothing was hit.
+    static drift::RaycastHit RayCast(int mask, drift::Vector2 origin, drift::Vector2 direction, float distance);
 
     // atan2 of the target's y and x offsets, in degrees in [0, 360).
     static float LookAngle(drift::Vector3 pos, drift::Vector3 target);
