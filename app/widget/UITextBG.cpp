@@ -1,0 +1,33 @@
+#include "app/widget/UITextBG.h"
+
+#include <algorithm>
+
+using namespace drift;
+
+void UITextBG::SetText(const std::string& value) {
+    if (_text) _text->text = value;
+    UpdateText();
+    Resize();
+}
+
+void UITextBG::UpdateText() {
+    if (gameObject()->activeInHierarchy()) {
+        StopRoutine(resizing); // a restarted wait replaces the previous one
+        resizing = StartRoutine(ResizeLater());
+    } else {
+        Resize();
+    }
+}
+
+Routine UITextBG::ResizeLater() {
+    co_await Frames(4);
+    Resize();
+}
+
+void UITextBG::Resize() {
+    if (!_text || !_rtTextBG) return;
+    RectTransform* bg = _rtTextBG->rectTransform();
+    RectTransform* label = _text->rectTransform();
+    if (!bg || !label) return;
+    bg->sizeDelta = {std::min(_text->preferredWidth(), label->rect().width) + _preferredWidth, _preferredHeight};
+}
