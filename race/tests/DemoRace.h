@@ -111,7 +111,7 @@ struct DemoRace {
     int goalFrame = -1;
 
     // Builds the track and `carCount` cars (1 to 3) and starts them.
-    void Start(int carCount, bool presentation) {
+    void Start(int carCount, bool presentation, int laps = 2) {
         auto file = TrackFile::LoadTrack("demo");
         if (!file) return;
         track = file->Build();
@@ -141,13 +141,13 @@ struct DemoRace {
             goal = g;
             goalFrame = frame;
         };
-        cars[0].car->StartRace(2, track, std::nullopt, ctx);
+        cars[0].car->StartRace(laps, track, std::nullopt, ctx);
         RaceContext replay = TestContext();
         replay.expertMode = true;
         replay.raceCount = 12;
         replay.maxLevel = 10;
         for (size_t i = 1; i < cars.size(); ++i)
-            cars[i].car->StartRace(2, track, ReplayLevels{3, 2}, replay);
+            cars[i].car->StartRace(laps, track, ReplayLevels{3, 2}, replay);
     }
 
     void StepFrame() {

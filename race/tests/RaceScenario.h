@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/util/KelConstants.h"
 #include "platform/core/Core.h"
 #include "race/car/BezierCar.h"
 #include "race/car/BoostCar.h"
