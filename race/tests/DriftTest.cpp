@@ -86,7 +86,12 @@ TEST_F(DriftTest, OutOfZoneBeyondTheToleranceSpinsOrReleases) {
         EXPECT_EQ(t.drift->_MIN_TIME_FOR_SPIN, tolerance);
         const float inForce = c.boosting ? tolerance * 0.8f : tolerance;
         stopLog.clear();
+        float lockAtStop = -1;
+        auto lock = t.drift->onStopDrift.Subscribe([&](StopType s) {
+            if (s != StopType::Release) lockAtStop = t.drift->_restrictInputTime;
+        });
         Run(120);
+        EXPECT_EQ(lockAtStop, c.expert ? 1.2f : 0.0f); // a spin locks the button, a release does not
         // The boost itself ends with a Release stop (no drift was running).
         ASSERT_EQ(stopLog.size(), c.boosting ? 2u : 1u);
         EXPECT_EQ(stopLog.back(), c.expert ? StopType::Spin : StopType::AutoRelease);
