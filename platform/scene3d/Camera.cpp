@@ -4,27 +4,21 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/device/Device.h"
 #include "platform/scene3d/Texture.h"
 
 namespace drift {
 
-namespace {
-int gScreenW = 1280, gScreenH = 720;
-}
-
-void Camera::SetScreenSize(int width, int height) {
-    gScreenW = std::max(1, width);
-    gScreenH = std::max(1, height);
-}
-int Camera::screenWidth() { return gScreenW; }
-int Camera::screenHeight() { return gScreenH; }
+void Camera::SetScreenSize(int width, int height) { Device::SetScreen(std::max(1, width), std::max(1, height), Device::Dpi()); }
+int Camera::screenWidth() { return std::max(1, Device::ScreenWidth()); }
+int Camera::screenHeight() { return std::max(1, Device::ScreenHeight()); }
 
 int Camera::pixelWidth() const {
-    int w = targetTexture ? targetTexture->width() : gScreenW;
+    int w = targetTexture ? targetTexture->width() : screenWidth();
     return std::max(1, static_cast<int>(static_cast<float>(w) * rect.width));
 }
 int Camera::pixelHeight() const {
-    int h = targetTexture ? targetTexture->height() : gScreenH;
+    int h = targetTexture ? targetTexture->height() : screenHeight();
     return std::max(1, static_cast<int>(static_cast<float>(h) * rect.height));
 }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
@@ -56,8 +50,8 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     Vector3 v = WorldToViewportPoint(world);
-    int fullW = targetTexture ? targetTexture->width() : gScreenW;
-    int fullH = targetTexture ? targetTexture->height() : gScreenH;
+    int fullW = targetTexture ? targetTexture->width() : screenWidth();
+    int fullH = targetTexture ? targetTexture->height() : screenHeight();
     return {(rect.x + v.x * rect.width) * static_cast<float>(fullW), (rect.y + v.y * rect.height) * static_cast<float>(fullH), v.z};
 }
 
@@ -78,8 +72,8 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
-    int fullW = targetTexture ? targetTexture->width() : gScreenW;
-    int fullH = targetTexture ? targetTexture->height() : gScreenH;
+    int fullW = targetTexture ? targetTexture->width() : screenWidth();
+    int fullH = targetTexture ? targetTexture->height() : screenHeight();
     float vx = (s.x / static_cast<float>(fullW) - rect.x) / rect.width;
     float vy = (s.y / static_cast<float>(fullH) - rect.y) / rect.height;
     return ViewportToWorldPoint({vx, vy, s.z});

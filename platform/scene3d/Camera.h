@@ -48,7 +48,7 @@ public:
     // Enabled cameras in active objects, by depth (stable).
     static std::vector<Camera*> allCameras();
 
-    // The window's size in pixels, kept by the renderer (1280x720 until told).
+    // The screen's size in pixels: the device service's (the window sets it).
     static void SetScreenSize(int width, int height);
     static int screenWidth();
     static int screenHeight();
