@@ -28,7 +28,7 @@ constexpr size_t kMaxIdLength = 100;
 bool IsIdText(const std::string& text) {
     if (text.empty() || text.size() > kMaxIdLength) return false;
     for (char c : text)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == ':')) return false;
     return true;
 }
 
@@ -267,11 +267,14 @@ Json AccountOperations::SetProfileLanguage(OperationContext& ctx) {
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'))
             throw InvalidField("Language", "The Language field must be a language code.");
     auto player = PlayerAccounts::Require(ctx.db, ctx.playerId);
-    if (auto expected = r.OptInt32("ExpectedVersion"); expected && *expected != player.profileVersion)
-        throw ApiError(ErrorCode::EntityProfileVersionMismatch,
-                       "The profile is at version " + std::to_string(player.profileVersion));
+    auto expected = r.OptInt32("ExpectedVersion");
+    // Setting the language it already has changes nothing, whatever version was expected (the
+    // game sends version 0 on every load of a player without a display name).
     if (player.language.value_or("") == language)
         return Json{{"OperationResult", "None"}, {"VersionNumber", player.profileVersion}};
+    if (expected && *expected != player.profileVersion)
+        throw ApiError(ErrorCode::EntityProfileVersionMismatch,
+                       "The profile is at version " + std::to_string(player.profileVersion));
     ctx.db.Run("UPDATE players SET language = ?, profile_version = profile_version + 1 WHERE id = ?", language,
                ctx.playerId);
     return Json{{"OperationResult", "Updated"}, {"VersionNumber", player.profileVersion + 1}};

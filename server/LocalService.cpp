@@ -73,6 +73,7 @@ int LocalService::Start(const LocalServiceOptions& options) {
     size_t threads = std::max<size_t>(1, options.threads);
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http.set_payload_max_length(options.maxBodyBytes);
+    http.set_tcp_nodelay(true);   // answers are small; Nagle would hold them for the peer's delayed ACK
     http.set_keep_alive_max_count(100000);
     http.set_keep_alive_timeout(options.keepAliveSeconds);
     RequestDispatcher* dispatcher = r->dispatcher.get();

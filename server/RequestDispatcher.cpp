@@ -73,6 +73,8 @@ RequestDispatcher::Answer RequestDispatcher::Handle(const std::string& path, con
         }
 
         auto db = title->Pool().Acquire();
+        std::unique_lock writeLock(title->WriteMutex(), std::defer_lock);
+        if (op->writes) writeLock.lock();
         SqliteTransaction tx(*db, op->writes ? SqliteTransaction::Kind::Write : SqliteTransaction::Kind::Read);
         OperationContext ctx{*db, *title, env, reader, env.clock->NowMs(), {}, {}};
         if (op->auth != OperationTable::Auth::None) {

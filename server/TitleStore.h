@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@ public:
 
     const std::string& TitleId() const { return titleId; }
     ConnectionPool& Pool() { return pool; }
+    // Writing requests of this process queue here before BEGIN IMMEDIATE, so they wait in
+    // order instead of in SQLite's sleeping busy handler.
+    std::mutex& WriteMutex() { return writeMutex; }
 
     // Small key-value settings of the title ("maintenance", "seeded", ...).
     static std::optional<std::string> Meta(SqliteConnection& db, const std::string& key);
@@ -26,6 +30,7 @@ public:
 private:
     std::string titleId;
     ConnectionPool pool;
+    std::mutex writeMutex;
 };
 
 } // namespace drift::server
