@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace drift {
+
+// Where the client layer sends its calls and as which title. The title ids are deployment
+// settings; a folder "go_dev" under the persistent data folder selects the development title.
+struct BackendSettings {
+    std::string baseAddress = "http://127.0.0.1:18700";
+    std::string liveTitleId = "D71F7";
+    std::string developmentTitleId = "D71F8";
+    bool useDevelopmentTitle = false;
+    double timeoutSeconds = 15;
+
+    const std::string& TitleId() const { return useDevelopmentTitle ? developmentTitleId : liveTitleId; }
+    // Sets useDevelopmentTitle from the presence of "<persistentDataPath>/go_dev/".
+    void SelectTitleFromDataFolder(const std::string& persistentDataPath);
+};
+
+} // namespace drift

@@ -1,0 +1,67 @@
+#include "platform/standins/GameCenterStandIn.h"
+
+#include <chrono>
+#include <random>
+
+#include <openssl/evp.h>
+
+#include "platform/core/MainThreadQueue.h"
+
+namespace drift {
+
+GameCenterStandIn& GameCenterStandIn::Shared() {
+    static GameCenterStandIn standIn;
+    return standIn;
+}
+
+std::string GameCenterStandIn::Sign(const std::string& playerId, std::uint64_t timestamp, const std::string& salt) {
+    std::string text = playerId + "|" + std::to_string(timestamp) + "|" + salt;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 15]);
+    }
+    return out;
+}
+
+void GameCenterStandIn::Authenticate(std::function<void(bool)> done) {
+    log.Append(Json{{"type", "authenticate"}, {"authenticated", authenticated}});
+    std::weak_ptr<int> weak = alive;
+    bool result = authenticated;
+    MainThreadQueue::Post([weak, result, done = std::move(done)] {
+        if (!weak.expired() && done) done(result);
+    });
+}
+
+void GameCenterStandIn::FetchIdentity(std::function<void(const GameCenterIdentity&)> done) {
+    GameCenterIdentity identity;
+    bool ok = authenticated && outcome == Outcome::Success;
+    if (ok) {
+        std::random_device rd;
+        identity.playerID = playerId;
+        identity.publicKeyUrl = "https://local.gamecenter/public-key.cer";
+        identity.timestamp = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                            std::chrono::system_clock::now().time_since_epoch())
+                                                            .count());
+        identity.salt = std::to_string(rd()) + std::to_string(rd());
+        identity.signature = Sign(identity.playerID, identity.timestamp, identity.salt);
+    }
+    log.Append(Json{{"type", "identity"}, {"playerID", playerId}, {"ok", ok}});
+    std::weak_ptr<int> weak = alive;
+    MainThreadQueue::Post([weak, identity, done = std::move(done)] {
+        if (!weak.expired() && done) done(identity);
+    });
+}
+
+void GameCenterStandIn::Reset() {
+    log.Clear();
+    playerId = "G:local-player";
+    authenticated = true;
+    outcome = Outcome::Success;
+}
+
+} // namespace drift

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/core/Engine.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/standins/AnalyticsRecorder.h"
+#include "platform/standins/AttributionRecorder.h"
+#include "platform/standins/GoogleSignInStandIn.h"
+#include "platform/standins/RewardedAdsStandIn.h"
+
+namespace {
+
+using namespace drift;
+
+class StandInsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Reset();
+        MainThreadQueue::Clear();
+        std::random_device rd;
+        dir = std::filesystem::temp_directory_path() / ("drift-standins-" + std::to_string(rd()));
+    }
+    void TearDown() override {
+        MainThreadQueue::Clear();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::vector<Json> Lines(const std::string& name) {
+        std::vector<Json> out;
+        std::ifstream in(dir / name);
+        for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
+        return out;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(StandInsTest, AnalyticsRecordsEventsAndPropertiesInMemoryAndAsJsonLines) {
+    AnalyticsRecorder analytics;
+    analytics.SetDataFolder(dir.string());
+    bool ready = false;
+    analytics.Initialize([&] { ready = true; });
+    EXPECT_FALSE(ready);   // a later frame
+    Engine::StepFrame();
+    EXPECT_TRUE(ready);
+
+    analytics.SetUserProperty("event_auth_type", "Custom");
+    analytics.LogEvent("game_state_login", "game_state", std::string("game_state_login"));
+    analytics.LogEvent("earn_virtual_currency", "earn_value", std::int32_t{50});
+    analytics.LogEvent("game_play_bad ");
+    auto events = analytics.Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].parameter, "earn_value");
+    EXPECT_EQ(events[1].value, 50);
+    EXPECT_EQ(events[2].name, "game_play_bad ");
+    EXPECT_TRUE(events[2].parameter.empty());
+    EXPECT_EQ(analytics.UserProperty("event_auth_type"), "Custom");
+    auto lines = Lines("analytics.jsonl");
+    ASSERT_EQ(lines.size(), 5u);   // initialize, property, three events
+    EXPECT_EQ(lines[3]["value"], 50);
+
+    AnalyticsRecorder unavailable;
+    unavailable.SetAvailable(false);
+    bool called = false;
+    unavailable.Initialize([&] { called = true; });
+    Engine::StepFrames(3);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(StandInsTest, AttributionRecordsTokens) {
+    AttributionRecorder attribution;
+    attribution.SetDataFolder(dir.string());
+    attribution.TrackEvent("e2zbtw");
+    attribution.TrackEvent("h5nqla");
+    EXPECT_EQ(attribution.Tokens(), (std::vector<std::string>{"e2zbtw", "h5nqla"}));
+    EXPECT_EQ(Lines("attribution.jsonl").size(), 2u);
+}
+
+TEST_F(StandInsTest, RewardedAdsAreScriptable) {
+    RewardedAdsStandIn ads;
+    struct Case {
+        const char* name;
+        bool initialise;
+        bool available;
+        RewardedAdsStandIn::Outcome outcome;
+        bool expected;
+    };
+    for (const Case& c : {Case{"watched", true, true, RewardedAdsStandIn::Outcome::Watched, true},
+                          Case{"skipped", true, true, RewardedAdsStandIn::Outcome::Skipped, false},
+                          Case{"no video", true, false, RewardedAdsStandIn::Outcome::Watched, false},
+                          Case{"not initialised", false, true, RewardedAdsStandIn::Outcome::Watched, false}}) {
+        ads.Reset();
+        if (c.initialise) ads.Initialize();
+        ads.SetAvailable(c.available);
+        ads.SetOutcome(c.outcome);
+        std::optional<bool> completed;
+        ads.Show([&](bool done) { completed = done; });
+        EXPECT_FALSE(completed.has_value()) << c.name;
+        Engine::StepFrame();
+        ASSERT_TRUE(completed.has_value()) << c.name;
+        EXPECT_EQ(*completed, c.expected) << c.name;
+    }
+
+    // A presenter (the window build's advertisement screen) decides; only its first finish counts.
+    ads.Reset();
+    ads.Initialize();
+    std::function<void(bool)> finish;
+    ads.SetPresenter([&](std::function<void(bool)> f) { finish = std::move(f); });
+    int calls = 0;
+    bool last = false;
+    ads.Show([&](bool done) {
+        ++calls;
+        last = done;
+    });
+    ASSERT_TRUE(finish);
+    finish(true);
+    finish(false);
+    Engine::StepFrames(2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(last);
+}
+
+TEST_F(StandInsTest, GoogleSignInScriptsOutcomesAndLaterOnesReachTheirOwnCallbacks) {
+    GoogleSignInStandIn google;
+    google.SetAccount("g-42");
+    google.QueueOutcome(GoogleSignInStandIn::Outcome::Failure);
+    std::vector<std::string> codes;
+    google.AuthenticateUser([&](const std::string& code) { codes.push_back(code); });
+    google.AuthenticateUser([&](const std::string& code) { codes.push_back(code); });
+    Engine::StepFrame();
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_TRUE(codes[0].empty());
+    EXPECT_EQ(codes[1].rfind("gac1:g-42:", 0), 0u);
+    EXPECT_TRUE(google.IsSignedIn());
+    google.SignOut();
+    EXPECT_FALSE(google.IsSignedIn());
+}
+
+} // namespace
