@@ -106,7 +106,7 @@ void BezierCar::SetNightMode(bool night) {
 void BezierCar::StartRace(int maxLapCount, BezierSolution::BezierSpline* path, std::optional<ReplayLevels> replayData,
                           const RaceContext& context) {
     FindCompanions();
-    Subscribe();
+    if (isActiveAndEnabled()) Subscribe(); // the car listens to its drift logic only while enabled
     // 1.
     _curRoad = path;
     SetCarState(CarState::None);

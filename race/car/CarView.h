@@ -12,7 +12,10 @@ class CarView {
 public:
     virtual ~CarView() = default;
 
+    // The car's model for its id (KelConstants::GetCarName gives the model's name).
     virtual void InitModel(const std::string& /*carId*/, bool /*ghostModel*/) {}
+    // The track has been entered: the model starts again, see-through for the ghost.
+    virtual void EngineStart(bool /*ghostModel*/) {}
     virtual void OnStartRace() {}
     virtual void OnEndRace() {}
     virtual void ResetEffects() {}

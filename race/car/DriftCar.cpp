@@ -50,7 +50,7 @@ void DriftCar::InitCar(const std::string& carId, PlayMode playerMode) {
     View().InitModel(carId, playerMode == PlayMode::ReplayGhost);
 }
 
-void DriftCar::EngineStart() { View().InitModel(_bezierCar ? _bezierCar->_carId : std::string(), _playerMode == PlayMode::ReplayGhost); }
+void DriftCar::EngineStart() { View().EngineStart(_playerMode == PlayMode::ReplayGhost); }
 
 void DriftCar::Setvisible(bool view) {
     _visible = view;
