@@ -1,9 +1,9 @@
 #include "race/track/TrackFile.h"
 
+#include "platform/fs/File.h"
+#include "platform/fs/Folders.h"
+
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 using BezierSolution::BezierPoint;
 using BezierSolution::BezierSpline;
@@ -54,20 +54,15 @@ JsonResult<TrackFile> TrackFile::Parse(std::string_view text) {
 }
 
 JsonResult<TrackFile> TrackFile::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return JsonError{"", "cannot read track file " + path};
-    std::ostringstream text;
-    text << in.rdbuf();
-    JsonResult<TrackFile> track = Parse(text.str());
+    auto text = drift::File::ReadText(path);
+    if (!text) return JsonError{"", "cannot read track file " + path};
+    JsonResult<TrackFile> track = Parse(text.Value());
     if (!track) return JsonError{track.Error().path, path + ": " + track.Error().message};
     return track;
 }
 
 JsonResult<TrackFile> TrackFile::LoadTrack(const std::string& trackName) {
-    // The content folder: DRIFT_CONTENT_DIR from the environment (tests), else the build's.
-    const char* env = std::getenv("DRIFT_CONTENT_DIR");
-    std::string root = env && *env ? env : DRIFT_CONTENT_DIR;
-    return LoadFile(root + "/race/tracks/" + trackName + ".json");
+    return LoadFile((drift::Folders::ContentRoot() / "race" / "tracks" / (trackName + ".json")).string());
 }
 
 BezierSpline* TrackFile::Build(drift::Transform* parent) const {
