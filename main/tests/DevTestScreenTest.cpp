@@ -79,6 +79,27 @@ TEST_F(DevTestScreenTest, ButtonPlaysASoundListScrollsAndEscapeQuits) {
     EXPECT_TRUE(Engine::QuitRequested());
 }
 
+TEST_F(DevTestScreenTest, HeadlessDisplayTakesTheUIListsAndHasNoPicture) {
+    DisplayOptions opt;
+    opt.headless = true;
+    auto display = Display::Open(opt);
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->headless());
+    EXPECT_TRUE(display->renderer().isHeadless());
+    Open();
+    Engine::StepFrames(4);
+    EXPECT_EQ(display->renderer().framesRendered(), 5);
+    EXPECT_GT(display->renderer().lastUI().ItemCount(), 50u);
+    EXPECT_NE(display->renderer().lastUI().FindBySource(UIDriver::Find(DevTestScreen::kSwatchName)), nullptr);
+    display->CaptureNextFrame();
+    Engine::StepFrame();
+    std::string why;
+    EXPECT_FALSE(display->SaveCapture("/tmp/never-written.png", &why));
+    EXPECT_NE(why.find("headless"), std::string::npos);
+    display.reset(); // detaches from the frame
+    Engine::StepFrame();
+}
+
 TEST_F(DevTestScreenTest, RendersRealPixelsUnderAVirtualDisplay) {
     std::string why;
     auto vd = VirtualDisplay::Ensure(&why);

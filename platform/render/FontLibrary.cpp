@@ -68,6 +68,8 @@ TTF_Font* FontLibrary::Font(FontFace style, int pixelSize) {
     auto it = f.open.find(key);
     if (it != f.open.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(FontPath(style).c_str(), pixelSize);
+    // Without the italic files (fonts-dejavu-extra) fall back to the upright face.
+    if (!font && style == FontFace::BoldItalic) font = TTF_OpenFont(FontPath(FontFace::Bold).c_str(), pixelSize);
     if (!font && style != FontFace::Regular) font = TTF_OpenFont(FontPath(FontFace::Regular).c_str(), pixelSize);
     if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     f.open[key] = font;

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/audio/NullAudioOutput.h"
+#include "platform/audio/SdlAudioOutput.h"
 #include "platform/core/Core.h"
+#include "platform/fs/Folders.h"
 
 using namespace drift;
 
@@ -212,4 +218,52 @@ TEST(AudioStreamTest, FullBufferDropsOldestFrames) {
     EXPECT_EQ(stream.Pull(out.data(), 10), 10u);
     EXPECT_EQ(out[0], 5.0f);
     EXPECT_EQ(out[19], -14.0f);
+}
+
+namespace {
+void WriteWav(const std::string& path, int frames) {
+    // 16-bit mono PCM at 22050 Hz: a square wave.
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + static_cast<uint32_t>(frames) * 2);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(static_cast<uint32_t>(frames) * 2);
+    for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>((i / 50) % 2 ? 8000 : -8000));
+}
+} // namespace
+
+TEST(SdlAudioOutputTest, OpensOnTheDummyDriverAndDecodesClipFiles) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    auto out = SdlAudioOutput::Open(&why);
+    if (!out) GTEST_SKIP() << "SDL2_mixer could not open the dummy device: " << why;
+    EXPECT_TRUE(out->IsAudible());
+    EXPECT_EQ(out->SampleRate(), 44100);
+
+    namespace fs = std::filesystem;
+    fs::path content = fs::temp_directory_path() / "drift_audio_content";
+    fs::create_directories(content / "Audio");
+    WriteWav((content / "Audio" / "Horn.wav").string(), 22050); // one second
+    Folders::SetContentRoot(content);
+    auto clip = out->LoadClip("Horn");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_NEAR(clip->length(), 1.0, 0.01); // resampled to the device rate
+    EXPECT_EQ(out->LoadClip("NoSuchClip"), nullptr);
+    VoiceMix v;
+    v.id = 1;
+    v.clip = clip;
+    out->Submit({v});
+    Folders::Reset();
+    fs::remove_all(content);
 }
