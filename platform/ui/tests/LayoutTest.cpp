@@ -148,3 +148,34 @@ TEST_F(UITest, PlaceholderSpritesAreDeterministicAndUnknownNamesStillDraw) {
     EXPECT_FALSE(real->isPlaceholder());
     EXPECT_EQ(SpriteAtlas::Get("Car")->GetSprite("car_001")->Pixels(), std::vector<uint8_t>(8, 7));
 }
+
+namespace {
+struct Recorder : UIRenderer {
+    int frames = 0;
+    UIDrawList last;
+    void Render(const UIDrawList& frame) override {
+        ++frames;
+        last = frame;
+    }
+};
+} // namespace
+
+TEST_F(UITest, AnAttachedRendererGetsEveryFrameWithTweenedColours) {
+    auto rec = std::make_shared<Recorder>();
+    UIDraw::Attach(rec);
+    Canvas* canvas = MakeCanvas("Canvas");
+    auto* group = canvas->gameObject()->AddComponent<CanvasGroup>();
+    RectTransform* rt = MakeRect("Flash", &canvas->transform(), {0, 0}, {100, 100});
+    auto* img = rt->gameObject()->AddComponent<Image>();
+    Tween::Fade(group, 0.5f, 0.5f).SetEase(Ease::Linear);
+    Tween::Color(img, Color::red().WithAlpha(0.5f), 0.5f);
+    Engine::StepFrames(30);
+    EXPECT_EQ(rec->frames, 30);
+    const UIDrawItem* item = rec->last.FindBySource(rt->gameObject());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->groupAlpha, 0.5f);
+    EXPECT_EQ(item->color, (Color{1, 0, 0, 0.25f})); // its own alpha times the group's
+    UIDraw::Attach(nullptr);
+    Engine::StepFrame();
+    EXPECT_EQ(rec->frames, 30);
+}
