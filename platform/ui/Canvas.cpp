@@ -12,6 +12,10 @@ Vector2& Override() {
     static Vector2 v{0, 0};
     return v;
 }
+std::vector<Ref<Canvas>>& Registry() {
+    static std::vector<Ref<Canvas>> all;
+    return all;
+}
 } // namespace
 
 Vector2 Canvas::ScreenSize() {
@@ -21,7 +25,21 @@ Vector2 Canvas::ScreenSize() {
 
 void Canvas::SetScreenSizeOverride(Vector2 size) { Override() = size; }
 
+std::vector<Canvas*> Canvas::AllCanvases() {
+    auto& all = Registry();
+    std::erase_if(all, [](const Ref<Canvas>& r) { return !r; }); // destroyed, or gone with Engine::Reset
+    std::vector<Canvas*> out;
+    out.reserve(all.size());
+    for (auto& r : all) out.push_back(r.Get());
+    return out;
+}
+
+void Canvas::OnDestroy() {
+    std::erase_if(Registry(), [this](const Ref<Canvas>& r) { return !r || r.Get() == this; });
+}
+
 void Canvas::Awake() {
+    Registry().emplace_back(this);
     gameObject()->EnsureRectTransform();
     UpdateRootRect();
     EventSystem::Init();

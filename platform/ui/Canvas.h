@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/ui/UIDrawList.h"
@@ -26,6 +28,10 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
+
+    // Every live canvas, in creation order (the layout pass's starting points).
+    static std::vector<Canvas*> AllCanvases();
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;

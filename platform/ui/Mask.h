@@ -6,7 +6,7 @@ namespace drift {
 // A mask from the graphic on the same object. Clipping uses the graphic's
 // rectangle (shaped masks clip as their bounds); showMaskGraphic hides the
 // graphic itself while still masking.
-class Mask : public Component {
+class Mask final : public Component {
 public:
     bool showMaskGraphic = true;
 };

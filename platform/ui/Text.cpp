@@ -10,13 +10,32 @@ std::vector<TextRun> Text::Runs() const {
     return RichText::Parse(text, color, static_cast<float>(fontSize), bold, italic, supportRichText);
 }
 
+const TextLayout::Result& Text::CachedLayout(float width, bool wrap) const {
+    const FontMetrics* m = &FontMetrics::Current();
+    Cache& c = cache_;
+    if (!c.valid || c.text != text || c.width != width || c.wrap != wrap || c.fontSize != fontSize || c.style != fontStyle ||
+        c.rich != supportRichText || c.lineSpacing != lineSpacing || !(c.color == color) || c.metrics != m) {
+        c.result = TextLayout::Layout(Runs(), width, wrap, lineSpacing, static_cast<float>(fontSize), *m);
+        c.valid = true;
+        c.text = text;
+        c.width = width;
+        c.wrap = wrap;
+        c.fontSize = fontSize;
+        c.style = fontStyle;
+        c.rich = supportRichText;
+        c.lineSpacing = lineSpacing;
+        c.color = color;
+        c.metrics = m;
+    }
+    return c.result;
+}
+
 TextLayout::Result Text::Layout(float width) const {
     if (width <= 0) {
         RectTransform* rt = rectTransform();
         width = rt ? rt->rect().width : 0;
     }
-    bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
-    return TextLayout::Layout(Runs(), width, wrap, lineSpacing, static_cast<float>(fontSize), FontMetrics::Current());
+    return CachedLayout(width, horizontalOverflow == HorizontalWrapMode::Wrap);
 }
 
 float Text::preferredWidth() const {
@@ -34,7 +53,7 @@ void Text::Populate(UICanvasDraw& out, const UINode& node) const {
     it.font = font;
     float sx = node.scale.x != 0 ? node.scale.x : 1, sy = node.scale.y != 0 ? node.scale.y : 1;
     float width = node.rect.width / sx, height = node.rect.height / sy;
-    TextLayout::Result lay = Layout(width);
+    const TextLayout::Result& lay = CachedLayout(width, horizontalOverflow == HorizontalWrapMode::Wrap);
     // Lines that do not fit the height are cut when truncating (a line shows whole or not at all).
     size_t shown = lay.lines.size();
     float total = lay.height;

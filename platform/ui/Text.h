@@ -37,6 +37,22 @@ public:
     void Populate(UICanvasDraw& out, const UINode& node) const override;
     float GetPreferredWidth() const override { return preferredWidth(); }
     float GetPreferredHeight() const override { return preferredHeight(); }
+
+private:
+    // The last layout and what it was made from: texts rarely change between frames.
+    struct Cache {
+        bool valid = false;
+        std::string text;
+        float width = 0, lineSpacing = 1;
+        int fontSize = 0;
+        FontStyle style = FontStyle::Normal;
+        bool rich = true, wrap = true;
+        Color color;
+        const FontMetrics* metrics = nullptr;
+        TextLayout::Result result;
+    };
+    const TextLayout::Result& CachedLayout(float width, bool wrap) const;
+    mutable Cache cache_;
 };
 
 } // namespace drift

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -37,9 +38,10 @@ struct Walker {
         for (auto& cp : g->components()) {
             Component* c = cp.get();
             if (!c->IsAlive() || !c->enabled()) continue;
-            if (!graphic)
-                if (auto* gr = dynamic_cast<Graphic*>(c)) { graphic = gr; continue; }
-            if (auto* grp = dynamic_cast<CanvasGroup*>(c)) {
+            // Exact type checks first: they are cheap, and these classes are final.
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(CanvasGroup)) {
+                auto* grp = static_cast<CanvasGroup*>(c);
                 if (grp->ignoreParentGroups) {
                     node.alpha = grp->alpha;
                     node.interactable = grp->interactable;
@@ -51,8 +53,14 @@ struct Walker {
                 }
                 continue;
             }
-            if (dynamic_cast<RectMask2D*>(c)) { masks = true; continue; }
-            if (auto* m = dynamic_cast<Mask*>(c)) { masks = true; hideGraphic = !m->showMaskGraphic; }
+            if (type == typeid(RectMask2D)) { masks = true; continue; }
+            if (type == typeid(Mask)) {
+                masks = true;
+                hideGraphic = !static_cast<Mask*>(c)->showMaskGraphic;
+                continue;
+            }
+            if (!graphic)
+                if (auto* gr = dynamic_cast<Graphic*>(c)) graphic = gr;
         }
         node.graphic = hideGraphic ? nullptr : graphic;
         out[pass].nodes.push_back(node);
@@ -101,7 +109,7 @@ struct Walker {
 void UILayout::Compute(std::vector<UICanvasPass>& out) {
     out.clear();
     Walker w{out};
-    for (Canvas* c : Engine::FindObjectsOfType<Canvas>()) {
+    for (Canvas* c : Canvas::AllCanvases()) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         RectTransform* rt = c->rectTransform();
         if (!rt) continue;
