@@ -52,20 +52,6 @@ public:
     float distance_ = 0;
 };
 
-// A list that scrolls vertically by dragging, clipped by the viewport's mask.
-class DevScrollList : public Component, public IDragHandler {
-public:
-    RectTransform* content = nullptr;
-    float contentHeight = 0, viewHeight = 0;
-    void OnDrag(const PointerEventData& e) override {
-        if (!content) return;
-        Canvas* c = gameObject()->GetComponentInParent<Canvas>();
-        float k = c ? c->rootCanvas()->scaleFactor() : 1;
-        float y = content->anchoredPosition.y + e.delta.y / (k > 0 ? k : 1);
-        content->anchoredPosition.y = Mathf::Clamp(y, 0, std::max(0.0f, contentHeight - viewHeight));
-    }
-};
-
 // Frame-by-frame life of the screen: the gauge, the counters, Escape.
 class DevTestScreenController : public Component {
 public:
@@ -73,8 +59,11 @@ public:
     Text* frameText = nullptr;
     Text* clickText = nullptr;
     int clicks = 0;
+    bool editing_ = false;
     void Update() override {
-        if (Input::GetBackKeyDown()) Engine::RequestQuit();
+        // Escape quits, unless it is ending an edit in the text field.
+        if (Input::GetBackKeyDown() && !editing_) Engine::RequestQuit();
+        editing_ = Input::TextFocus() != nullptr;
         if (gauge) gauge->fillAmount = Mathf::Repeat(Time::time() * 0.25f, 1.0f);
         if (frameText) frameText->text = "frame " + std::to_string(Time::frameCount());
     }
@@ -262,12 +251,23 @@ void BuildUI(std::shared_ptr<Texture> minimap) {
     auto* button = btnImg->gameObject()->AddComponent<Button>();
     Label("Label", &btnImg->transform(), {0.5f, 0.5f}, {0, 0}, {440, 80}, "Play sound", 36, Color::white(), TextAnchor::MiddleCenter);
     button->onClick.Add(ctl, &DevTestScreenController::OnClick);
-    ctl->clickText = Label("ClickCount", sp, {0, 1}, {30, -600}, {460, 60}, "not clicked", 30, {0.85f, 0.85f, 0.85f, 1});
+    ctl->clickText = Label("ClickCount", sp, {0, 1}, {30, -590}, {460, 50}, "not clicked", 30, {0.85f, 0.85f, 0.85f, 1});
+
+    // A text field: click it and type.
+    Image* fieldBg = Panel("NameField", sp, {0, 1}, {30, -650}, {460, 80}, {0.92f, 0.93f, 0.96f, 1});
+    auto* field = fieldBg->gameObject()->AddComponent<InputField>();
+    Text* fieldText = Label("Text", &fieldBg->transform(), {0.5f, 0.5f}, {0, 0}, {430, 70}, "", 32, {0.1f, 0.1f, 0.12f, 1});
+    Text* hint = Label("Placeholder", &fieldBg->transform(), {0.5f, 0.5f}, {0, 0}, {430, 70}, "type a name...", 32,
+                       {0.45f, 0.45f, 0.5f, 1});
+    field->textComponent = fieldText;
+    field->placeholder = hint;
+    field->characterLimit = 20;
 
     // Right column: a scroll list and the minimap.
     Image* view = Panel("ScrollView", root, {1, 0.5f}, {-30, 60}, {460, 520}, {0.1f, 0.11f, 0.15f, 0.9f});
     view->gameObject()->AddComponent<RectMask2D>();
-    auto* scroll = view->gameObject()->AddComponent<DevScrollList>();
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
     RectTransform* content = Rect_("Content", &view->transform(), {0, 1}, {0, 0}, {460, 0});
     const int rows = 20;
     const float rowH = 80;
@@ -281,9 +281,7 @@ void BuildUI(std::shared_ptr<Texture> minimap) {
         Label("Name", &row->transform(), {0, 0.5f}, {85, 0}, {340, 60}, "Row " + std::to_string(i + 1), 30, Color::white());
     }
     content->sizeDelta = {460, rowH * rows + 10};
-    scroll->content = content;
-    scroll->contentHeight = rowH * rows + 10;
-    scroll->viewHeight = 520;
+    scroll->SetContent(content);
 
     RawImage* map = Rect_("Minimap", root, {1, 0}, {-30, 30}, {300, 300})->gameObject()->AddComponent<RawImage>();
     map->texture = std::move(minimap);

@@ -4,8 +4,8 @@
 namespace drift {
 
 // The presentation layer's own test screen: a UI canvas with sprites, a
-// radial gauge, greyscale, rich text, a button that plays a sound, a scroll
-// list, a minimap from a render-target camera, and a 3D view of a ribbon track
+// radial gauge, greyscale, rich text, a button that plays a sound, a text
+// field, a scroll list, a minimap from a render-target camera, and a 3D view of a ribbon track
 // with a box car driving round it, an exhaust emitter, a skid trail, a blob
 // shadow, a ghost car and the track's centre line. Escape quits.
 class DevTestScreen {

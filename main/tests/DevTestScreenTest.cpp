@@ -68,6 +68,16 @@ TEST_F(DevTestScreenTest, ButtonPlaysASoundListScrollsAndEscapeQuits) {
     UIDriver::Drag(UIDriver::Find("ScrollView"), {0, 200}, 8);
     EXPECT_GT(content->rectTransform()->anchoredPosition.y, before + 100);
 
+    ASSERT_TRUE(UIDriver::Click("NameField"));
+    UIDriver::Type("Kel");
+    EXPECT_EQ(UIDriver::Find("NameField")->GetComponent<InputField>()->text(), "Kel");
+    Input::QueueKeyDown(KeyCode::Escape); // ends the edit, does not quit
+    Engine::StepFrame();
+    Input::QueueKeyUp(KeyCode::Escape);
+    Engine::StepFrame();
+    EXPECT_FALSE(Engine::QuitRequested());
+    EXPECT_EQ(UIDriver::TextOf("NameField"), "Kel");
+
     GameObject* car = Engine::Find("Car");
     Vector3 p0 = car->transform().position();
     Engine::StepFrames(30);
@@ -143,6 +153,18 @@ TEST_F(DevTestScreenTest, RendersRealPixelsUnderAVirtualDisplay) {
         }
     EXPECT_GT(bright, 800) << "text pixels in the title";
     EXPECT_LT(bright, total / 3);
+
+    // The minimap is a render-target camera shown by a raw image: the car's marker (a layer
+    // only that camera draws) shows up in it.
+    const UIDrawItem* map = display->renderer().lastUI().FindBySource(UIDriver::Find("Minimap"));
+    ASSERT_NE(map, nullptr);
+    int marker = 0;
+    for (int y = static_cast<int>(map->rect.y); y < static_cast<int>(map->rect.yMax()); ++y)
+        for (int x = static_cast<int>(map->rect.x); x < static_cast<int>(map->rect.xMax()); ++x) {
+            Rgb p = PixelAt(*display, x, y);
+            marker += p.r > 235 && p.g > 200 && p.g < 235 && p.b < 50;
+        }
+    EXPECT_GT(marker, 30) << "marker pixels in the minimap";
 
     std::string png = (std::filesystem::temp_directory_path() / "drift_devtestscreen.png").string();
     EXPECT_TRUE(display->SaveCapture(png, &why)) << why;
