@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
@@ -27,7 +28,7 @@ struct PointerState {
 struct State {
     std::map<int, PointerState> pointers;
     Ref<GameObject> selected;
-    bool subscribed = false;
+    std::weak_ptr<int> listening; // expires when Input drops our handler (Input::Reset)
 };
 
 State& S() {
@@ -94,10 +95,11 @@ void UpdateHover(PointerState& ps, GameObject* hit, Vector2 delta) {
 
 void EventSystem::Init() {
     auto& s = S();
-    // Input::Reset drops its listeners; an empty listener list means ours went too.
-    if (s.subscribed && !Input::pointerEvents().Empty()) return;
-    Input::pointerEvents().Add([](const PointerEvent& e) { EventSystem::ProcessPointer(e); });
-    s.subscribed = true;
+    if (!s.listening.expired()) return;
+    // The handler owns the token, so the token dies with the handler when Input drops it.
+    auto token = std::make_shared<int>(0);
+    s.listening = token;
+    Input::pointerEvents().Add([token](const PointerEvent& e) { EventSystem::ProcessPointer(e); });
 }
 
 int EventSystem::dragThreshold() { return Device::DragThreshold(); }
@@ -243,7 +245,6 @@ void EventSystem::Reset() {
     auto& s = S();
     s.pointers.clear();
     s.selected.Reset();
-    s.subscribed = false;
     Init();
 }
 
