@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/render/PngFile.h"
+#include "platform/scene3d/ImageFile.h"
 #include "platform/ui/UIDraw.h"
 
 namespace drift {
@@ -53,7 +53,7 @@ bool Display::SaveCapture(const std::string& path, std::string* error) const {
         if (error) *error = headless() ? "headless: no picture (run with a display)" : "no frame captured";
         return false;
     }
-    return PngFile::Write(path, captureW_, captureH_, capture_, error);
+    return ImageFile::WritePng(path, captureW_, captureH_, capture_, error);
 }
 
 } // namespace drift
