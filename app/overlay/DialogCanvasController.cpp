@@ -1,0 +1,196 @@
+#include "app/overlay/DialogCanvasController.h"
+
+#include <charconv>
+
+#include "app/dialog/KelDialogManager.h"
+#include "app/overlay/FrameRateSettings.h"
+#include "app/overlay/SceneFlow.h"
+#include "app/popup/ToastPopup.h"
+#include "app/tip/GameTip.h"
+#include "lobby/hud/TopHudManager.h"
+#include "platform/l10n/Localization.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/trace/Trace.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+using namespace drift;
+using Types = PF_GamePlay::GameplayEventTypes;
+
+namespace {
+// The decimal tip id of ShowGameTip; empty (or not a number) is 0.
+int TipId(const std::string& arg) {
+    int id = 0;
+    auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), id);
+    if (ec != std::errc() || end != arg.data() + arg.size()) {
+        if (!arg.empty()) DRIFT_TRACE("ShowGameTip: '" + arg + "' is not a tip id, showing a random tip");
+        return 0;
+    }
+    return id;
+}
+} // namespace
+
+void DialogCanvasController::OnEnable() {
+    SubscribeOwner(this);
+    // The backend bridge's success event joins here once the bridge exists.
+}
+
+void DialogCanvasController::OnDisable() { UnsubscribeOwner(this); }
+
+void DialogCanvasController::OnGameplayEventReceived(GameplayEventTypes type, const std::string& arg) {
+    TopHudManager* hud = nullptr;
+    auto Hud = [&hud]() {
+        if (!hud) hud = TopHudManager::Instance();
+        return hud;
+    };
+    switch (type) {
+    case Types::RefreshAccountInfo:
+        Hud()->UpdateVirtualCurrency(arg == "Immediately");
+        break;
+    case Types::OverlayWhiteTint:
+        if (goOverlayTint) goOverlayTint->SetActive(arg == "On");
+        break;
+    case Types::EnterLoadingBusy:
+        SetLoadingBusy(true);
+        break;
+    case Types::LeaveLoadingBusy:
+        SetLoadingBusy(false);
+        break;
+    case Types::EnterNetworkBusy:
+        EnterNetworkBusy();
+        break;
+    case Types::LeaveNetworkBusy:
+        LeaveNetworkBusy();
+        break;
+    case Types::EnterTransition:
+        if (SceneFlow* flow = SceneFlow::Current()) flow->DoFadeIn(arg);
+        break;
+    case Types::LeaveTransition:
+        if (SceneFlow* flow = SceneFlow::Current()) flow->DoFadeOut();
+        break;
+    case Types::ShowGameTip:
+        if (gameTip) gameTip->ShowGameTip(TipId(arg));
+        break;
+    case Types::HideGameTip:
+        if (gameTip) gameTip->Hide();
+        break;
+    case Types::EnterLobby:
+        Hud()->UpdateVirtualCurrency(true);
+        if (gameTip) gameTip->Init();
+        FrameRateSettings::Current().SetupFullFPS();
+        Hud()->UpdateExp();
+        Hud()->OnHUDChange(TopHudManager::HUDType::Lobby);
+        break;
+    case Types::LeaveLobby:
+        Hud()->UpdateVirtualCurrency(true);
+        if (gameTip) gameTip->Init();
+        break;
+    case Types::VSPreload:
+        PF_GamePlay::isLoadingInprogress = true;
+        if (SceneFlow* flow = SceneFlow::Current()) flow->VSPreloading();
+        break;
+    case Types::EnterGarage:
+        if (gameTip) gameTip->Init();
+        FrameRateSettings::Current().SetupHalfFPS();
+        Hud()->OnHUDChange(TopHudManager::HUDType::Garage);
+        break;
+    case Types::LeaveGarage:
+        if (gameTip) gameTip->Init();
+        break;
+    default:
+        break; // not the overlay's
+    }
+}
+
+void DialogCanvasController::SetLoadingBusy(bool show) {
+    if (goLoadingBusy) goLoadingBusy->SetActive(show);
+    AttachToMainCamera();
+}
+
+void DialogCanvasController::AttachToMainCamera() {
+    if (!_canvas) return;
+    Camera* main = Camera::main();
+    if (!main) return; // headless, or a scene without a main camera: stay as we are
+    _canvas->worldCamera = main;
+    _canvas->planeDistance = CONST_PLANE_DISTANCE;
+}
+
+void DialogCanvasController::StopWatchdog() {
+    if (_IECheckTimeOutForNetworkBusy.IsRunning()) StopRoutine(_IECheckTimeOutForNetworkBusy);
+    _IECheckTimeOutForNetworkBusy = {};
+}
+
+void DialogCanvasController::EnterNetworkBusy() {
+    StopWatchdog();
+    _IECheckTimeOutForNetworkBusy = StartRoutine(IECheckTimeOutForNetworkBusy());
+    _isNetworkBusy = true;
+    if (goNetworkBusy) goNetworkBusy->SetActive(true);
+}
+
+void DialogCanvasController::LeaveNetworkBusy() {
+    StopWatchdog();
+    _isNetworkBusy = false;
+    if (goNetworkBusy) goNetworkBusy->SetActive(false);
+}
+
+Routine DialogCanvasController::IECheckTimeOutForNetworkBusy() {
+    _remainWaitTime = MAX_WAITTIME_FOR_TIMEOUT;
+    while (_remainWaitTime > 0) {
+        _remainWaitTime -= 0.1f;
+        co_await Seconds(0.1);
+    }
+    if (!_isNetworkBusy) co_return;
+
+    // The flag stays set: only a leave clears it.
+    if (goNetworkBusy) goNetworkBusy->SetActive(false);
+    DRIFT_TRACE("network busy for 30 s: apology box");
+    ToastPopup::PopupData data(Localization::Translate("Notice/str_Sorry"),
+                               Localization::Translate("Notice/str_NetworkOrServerFail"), true, nullptr, false, nullptr,
+                               false, nullptr);
+    KelDialogManager::Instance()->DoShow(ToastPopup::DialogName, data, true, nullptr,
+                                         [](KelDialog*) { ReturnAfterTimeout(); });
+}
+
+void DialogCanvasController::ReturnAfterTimeout() {
+    SceneFlow* flow = SceneFlow::Current();
+    if (!flow) return;
+    // Changing to the lobby from the login scene would skip the sign-in and the
+    // load chain: there the way back is the login scene itself.
+    if (SceneManager::GetActiveScene().name == "ScLogin") flow->ReloadLogin();
+    else flow->RequestSceneChange("ScMainLobby", 1.0f);
+}
+
+DialogCanvasController* DialogCanvasController::Build(GameObject& root) {
+    RectTransform& rootRect = root.EnsureRectTransform();
+    (void)rootRect;
+    Canvas* canvas = root.GetComponent<Canvas>();
+    if (!canvas) canvas = root.AddComponent<Canvas>();
+    canvas->sortOrder = 100; // above every screen
+
+    auto Overlay = [&root](const char* name, Color color) {
+        GameObject* go = GameObject::CreateUI(name, &root.transform());
+        go->rectTransform()->StretchToParent();
+        go->AddComponent<Image>()->color = color;
+        go->SetActive(false);
+        return go;
+    };
+    GameObject* tint = Overlay("OverlayTint", Color(1, 1, 1, 0.85f));
+    GameObject* loading = Overlay("LoadingBusy", Color(0, 0, 0, 0.5f));
+    GameObject* network = Overlay("NetworkBusy", Color(0, 0, 0, 0.35f));
+    // A small "busy" mark in the middle of each busy overlay.
+    for (GameObject* busy : {loading, network}) {
+        GameObject* mark = GameObject::CreateUI("Spinner", &busy->transform());
+        mark->rectTransform()->sizeDelta = Vector2(96, 96);
+        mark->AddComponent<Image>()->color = Color(1, 1, 1, 0.9f);
+    }
+
+    GameTip* tip = GameTip::Build(root, root.transform());
+
+    DialogCanvasController* overlay = root.AddComponent<DialogCanvasController>();
+    overlay->_canvas = canvas;
+    overlay->goOverlayTint = tint;
+    overlay->goLoadingBusy = loading;
+    overlay->goNetworkBusy = network;
+    overlay->gameTip = tip;
+    return overlay;
+}

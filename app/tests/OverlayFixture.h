@@ -1,0 +1,95 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestFixture.h"
+#include "app/audio/AudioContainer.h"
+#include "app/dialog/DialogRegistry.h"
+#include "app/dialog/KelDialogManager.h"
+#include "app/overlay/DialogCanvasController.h"
+#include "app/overlay/FrameRateSettings.h"
+#include "app/overlay/SceneFlow.h"
+#include "app/popup/InstanceToastPopup.h"
+#include "app/popup/SystemToastPopup.h"
+#include "app/popup/ToastPopup.h"
+#include "backend/gameplay/PF_GamePlay.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/NullAudioOutput.h"
+#include "platform/device/Device.h"
+#include "platform/l10n/Localization.h"
+#include "platform/tween/Tween.h"
+
+// Writes down what the overlay and the message boxes asked of the loading
+// screen and the scene switcher.
+struct SceneFlowRecorder : SceneFlow {
+    std::vector<std::string> calls;
+    void DoFadeIn(const std::string& sceneName) override { calls.push_back("DoFadeIn(" + sceneName + ")"); }
+    void DoFadeOut() override { calls.push_back("DoFadeOut"); }
+    void VSPreloading() override {
+        calls.push_back(PF_GamePlay::isLoadingInprogress ? "VSPreloading(loading)" : "VSPreloading");
+    }
+    void RequestSceneChange(const std::string& scene, float delay) override {
+        calls.push_back("RequestSceneChange(" + scene + ", " + std::to_string(static_cast<int>(delay)) + ")");
+    }
+    void ReloadLogin() override { calls.push_back("ReloadLogin"); }
+};
+
+// The world of the overlay: the dialog canvas with the stock message boxes,
+// the overlay canvas, the audio container template, a silent audio output and
+// a scene-flow recorder; every static reset before and after.
+class OverlayTest : public AppTest {
+protected:
+    using Types = PF_GamePlay::GameplayEventTypes;
+
+    void SetUp() override {
+        AppTest::SetUp();
+        ResetServices();
+        canvas = drift::GameObject::CreateUI("Canvas_UI");
+        manager = DialogRegistry::SetupDialogCanvas(*canvas);
+        ToastPopup::RegisterTemplate();
+        SystemToastPopup::RegisterTemplate();
+        InstanceToastPopup::RegisterTemplate();
+        AudioContainer::RegisterTemplate();
+        overlayRoot = drift::GameObject::CreateUI("DialogCanvas");
+        overlay = DialogCanvasController::Build(*overlayRoot);
+        flow = std::make_shared<SceneFlowRecorder>();
+        SceneFlow::SetCurrent(flow);
+        drift::Engine::StepFrame();
+    }
+    void TearDown() override {
+        ResetServices();
+        AppTest::TearDown();
+    }
+    static void ResetServices() {
+        drift::Tween::Reset();
+        drift::Audio::SetOutput(std::make_unique<drift::NullAudioOutput>());
+        drift::Audio::Reset();
+        drift::Localization::Reset();
+        drift::Device::Reset();
+        PF_GamePlay::ResetStatics();
+    }
+    static void Raise(Types type, const std::string& arg = "") { DialogCanvasController::RaiseGameplayEvent(type, arg); }
+    // Frames with real time moving along (the fake clock stands still otherwise).
+    void StepReal(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            clock.Advance(drift::Time::fixedStep());
+            drift::Engine::StepFrame();
+        }
+    }
+    bool IsOpen(const std::string& name) const {
+        const auto& stack = manager->StackPopUp();
+        return std::find(stack.begin(), stack.end(), name) != stack.end();
+    }
+    template <class T>
+    T* Dialog(const std::string& name) const {
+        drift::GameObject* go = manager->GetDialog(name);
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+
+    drift::GameObject* canvas = nullptr;
+    KelDialogManager* manager = nullptr;
+    drift::GameObject* overlayRoot = nullptr;
+    DialogCanvasController* overlay = nullptr;
+    std::shared_ptr<SceneFlowRecorder> flow;
+};

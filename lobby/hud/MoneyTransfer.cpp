@@ -1,0 +1,8 @@
+#include "lobby/hud/MoneyTransfer.h"
+
+#include "platform/trace/Trace.h"
+
+void MoneyTransfer::DoClear() {
+    ++_clearCount;
+    DRIFT_TRACE("money transfer cleared");
+}

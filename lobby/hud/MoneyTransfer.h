@@ -1,0 +1,17 @@
+#pragma once
+#include "app/core/Singleton.h"
+
+// The currency fly-in animation (display only: it never changes a balance).
+// So far it counts the clears it was asked for; the fly-in itself comes with
+// the lobby screens.
+class MoneyTransfer : public Singleton<MoneyTransfer> {
+public:
+    // Stops every running fly-in, hides the animated boxes and returns the
+    // flying icons. Called before every scene change.
+    void DoClear();
+
+    int clearCount() const { return _clearCount; }
+
+private:
+    int _clearCount = 0;
+};
