@@ -18,7 +18,10 @@
 #include "platform/audio/NullAudioOutput.h"
 #include "platform/device/Device.h"
 #include "platform/l10n/Localization.h"
+#include "platform/input/Input.h"
+#include "platform/trace/Trace.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/UI.h"
 
 // Writes down what the overlay and the message boxes asked of the loading
 // screen and the scene switcher.
@@ -46,12 +49,15 @@ protected:
         AppTest::SetUp();
         ResetServices();
         canvas = drift::GameObject::CreateUI("Canvas_UI");
+        canvas->AddComponent<drift::Canvas>();
+        canvas->SetSurviveSceneLoad();
         manager = DialogRegistry::SetupDialogCanvas(*canvas);
         ToastPopup::RegisterTemplate();
         SystemToastPopup::RegisterTemplate();
         InstanceToastPopup::RegisterTemplate();
         AudioContainer::RegisterTemplate();
         overlayRoot = drift::GameObject::CreateUI("DialogCanvas");
+        overlayRoot->SetSurviveSceneLoad();
         overlay = DialogCanvasController::Build(*overlayRoot);
         flow = std::make_shared<SceneFlowRecorder>();
         SceneFlow::SetCurrent(flow);
@@ -68,6 +74,24 @@ protected:
         drift::Localization::Reset();
         drift::Device::Reset();
         PF_GamePlay::ResetStatics();
+        drift::Input::Reset();
+        drift::EventSystem::Reset();
+        drift::Canvas::SetScreenSizeOverride({1920, 1080});
+        drift::FontMetrics::SetCurrent(nullptr);
+        drift::Time::SetTimeScale(1);
+    }
+    // Diagnostic lines kept in memory, off stderr, to read the order of requests.
+    static void CaptureTrace() {
+        drift::Trace::SetEcho(false);
+        drift::Trace::SetEnabled(true);
+    }
+    // Captured lines that start with one of the prefixes.
+    static std::vector<std::string> TraceLines(std::initializer_list<const char*> prefixes) {
+        std::vector<std::string> out;
+        for (const std::string& line : drift::Trace::Lines())
+            for (const char* p : prefixes)
+                if (line.rfind(p, 0) == 0) out.push_back(line);
+        return out;
     }
     static void Raise(Types type, const std::string& arg = "") { DialogCanvasController::RaiseGameplayEvent(type, arg); }
     // Frames with real time moving along (the fake clock stands still otherwise).
