@@ -80,7 +80,10 @@ void SceneManager::AdvanceAsyncLoads() {
         if (op->isDone()) continue;
         if (op->framesLoaded_ < loadFrames_) {
             ++op->framesLoaded_;
-            op->SetProgress(0.9f * static_cast<float>(op->framesLoaded_) / static_cast<float>(loadFrames_));
+            // The held state reads exactly 0.9 (callers compare with 0.9f).
+            op->SetProgress(op->framesLoaded_ == loadFrames_
+                                ? 0.9f
+                                : 0.9f * static_cast<float>(op->framesLoaded_) / static_cast<float>(loadFrames_));
             if (op->framesLoaded_ < loadFrames_) continue;
         }
         if (blocked) continue;
