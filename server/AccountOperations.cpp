@@ -2,8 +2,7 @@
 
 #include <cctype>
 
-#include <openssl/evp.h>
-
+#include "platform/crypto/GameCenterSignature.h"
 #include "server/ApiError.h"
 #include "server/Inventory.h"
 #include "server/Leaderboards.h"
@@ -32,18 +31,6 @@ bool IsIdText(const std::string& text) {
     return true;
 }
 
-std::string Sha256Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out.push_back(hex[digest[i] >> 4]);
-        out.push_back(hex[digest[i] & 15]);
-    }
-    return out;
-}
 } // namespace
 
 void AccountOperations::Register(OperationTable& table) {
@@ -73,18 +60,13 @@ std::string AccountOperations::GoogleIdFromAuthCode(const std::string& code) {
     throw error;
 }
 
-std::string AccountOperations::GameCenterSignature(const std::string& playerId, const std::string& timestamp,
-                                                   const std::string& salt) {
-    return Sha256Hex(playerId + "|" + timestamp + "|" + salt);
-}
-
 void AccountOperations::VerifyGameCenterSignature(const std::string& playerId, const std::string& publicKeyUrl,
                                                   const std::string& timestamp, const std::string& salt,
                                                   const std::string& signature) {
     if (!IsIdText(playerId) || publicKeyUrl.empty() || timestamp.empty() || salt.empty() || signature.empty())
         throw ApiError(ErrorCode::InvalidGameCenterAuthRequest,
                        "PlayerId, PublicKeyUrl, Salt, Signature and Timestamp are all required");
-    if (GameCenterSignature(playerId, timestamp, salt) != signature)
+    if (drift::GameCenterSignature::Compute(playerId, timestamp, salt) != signature)
         throw ApiError(ErrorCode::GameCenterAuthenticationFailed, "The Game Center identity signature does not match");
 }
 

@@ -22,14 +22,11 @@ public:
 
     // The identity encoded in a local Google server auth code ("gac1:<google id>:<nonce>").
     static std::string GoogleIdFromAuthCode(const std::string& code);
-    // Checks a local Game Center identity signature; throws InvalidGameCenterAuthRequest or
-    // GameCenterAuthenticationFailed.
+    // Checks a local Game Center identity signature (drift::GameCenterSignature); throws
+    // InvalidGameCenterAuthRequest or GameCenterAuthenticationFailed.
     static void VerifyGameCenterSignature(const std::string& playerId, const std::string& publicKeyUrl,
                                           const std::string& timestamp, const std::string& salt,
                                           const std::string& signature);
-    // The signature the local Game Center provider writes: SHA-256 hex of "player|timestamp|salt".
-    static std::string GameCenterSignature(const std::string& playerId, const std::string& timestamp,
-                                           const std::string& salt);
 
 private:
     static Json LoginWithCustomID(OperationContext& ctx);

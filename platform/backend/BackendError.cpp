@@ -44,7 +44,7 @@ BackendError BackendError::FromAnswer(const std::string& apiEndpoint, int httpCo
     }
     if (error.errorCode == 0) {
         error.errorCode = static_cast<int>(BackendErrorCode::UnknownError);
-        if (error.errorName.empty()) error.errorName = "UnknownError";
+        if (error.errorName.empty()) error.errorName = BackendErrorName(BackendErrorCode::UnknownError);
         if (error.errorMessage.empty())
             error.errorMessage = "The backend answered HTTP " + std::to_string(httpCode) + " without an error record";
     }
@@ -55,7 +55,7 @@ BackendError BackendError::NoAnswer(const std::string& apiEndpoint, const std::s
     BackendError error;
     error.apiEndpoint = apiEndpoint;
     error.errorCode = static_cast<int>(BackendErrorCode::ServiceUnavailable);
-    error.errorName = "ServiceUnavailable";
+    error.errorName = BackendErrorName(BackendErrorCode::ServiceUnavailable);
     error.errorMessage = "No answer from the backend: " + reason;
     return error;
 }

@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include "platform/crypto/HexText.h"
+
 namespace drift {
 
 std::array<std::uint8_t, 16> Md5::Digest(std::string_view bytes) {
@@ -11,15 +13,6 @@ std::array<std::uint8_t, 16> Md5::Digest(std::string_view bytes) {
     return digest;
 }
 
-std::string Md5::Hex(std::string_view bytes) {
-    static const char* const hex = "0123456789abcdef";
-    std::string text;
-    text.reserve(32);
-    for (std::uint8_t b : Digest(bytes)) {
-        text += hex[b >> 4];
-        text += hex[b & 15];
-    }
-    return text;
-}
+std::string Md5::Hex(std::string_view bytes) { return HexText::Lower(Digest(bytes)); }
 
 } // namespace drift

@@ -3,9 +3,8 @@
 #include <chrono>
 #include <random>
 
-#include <openssl/evp.h>
-
 #include "platform/core/MainThreadQueue.h"
+#include "platform/crypto/GameCenterSignature.h"
 
 namespace drift {
 
@@ -15,17 +14,7 @@ GameCenterStandIn& GameCenterStandIn::Shared() {
 }
 
 std::string GameCenterStandIn::Sign(const std::string& playerId, std::uint64_t timestamp, const std::string& salt) {
-    std::string text = playerId + "|" + std::to_string(timestamp) + "|" + salt;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out.push_back(hex[digest[i] >> 4]);
-        out.push_back(hex[digest[i] & 15]);
-    }
-    return out;
+    return GameCenterSignature::Compute(playerId, std::to_string(timestamp), salt);
 }
 
 void GameCenterStandIn::Authenticate(std::function<void(bool)> done) {

@@ -53,6 +53,13 @@ public:
     static std::string TimeOfDayText(std::int64_t ticks) { return Format(ticks, "HH:mm:ss.ffff"); }
     // "MM/dd/yyyy".
     static std::string DateText(std::int64_t ticks) { return Format(ticks, "MM/dd/yyyy"); }
+
+    // ISO 8601 in UTC with milliseconds, the backend's wire form: "2024-03-01T12:00:05.250Z".
+    static std::string FormatIso8601(std::int64_t ticks) { return Format(ticks, "yyyy-MM-dd'T'HH:mm:ss.fff'Z'"); }
+    // Reads "yyyy-MM-ddTHH:mm:ss" ('T' or a space between date and time), then optional fractional
+    // seconds (digits past the seventh are dropped) and an optional "Z"; the time is UTC either
+    // way. Nothing for any other text or an impossible date.
+    static std::optional<std::int64_t> ParseIso8601(std::string_view text);
 };
 
 } // namespace drift

@@ -52,6 +52,26 @@ TEST_F(BackendFixture, ErrorObjectCarriesEverythingTheReporterPrints) {
     EXPECT_NE(report.find("\nMaxResultsCount: "), std::string::npos) << report;
 }
 
+TEST(BackendErrorCode, NamesAndNumbersComeFromTheOneTable) {
+    struct Case {
+        BackendErrorCode code;
+        int number;
+        const char* name;
+    };
+    const Case cases[] = {
+        {BackendErrorCode::Success, 0, "Success"},
+        {BackendErrorCode::AccountNotFound, 1001, "AccountNotFound"},
+        {BackendErrorCode::UnknownError, 1039, "UnknownError"},
+        {BackendErrorCode::NotAuthorizedByTitle, 1191, "NotAuthorizedByTitle"},
+        {BackendErrorCode::GameCenterAuthenticationFailed, 1429, "GameCenterAuthenticationFailed"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(static_cast<int>(c.code), c.number) << c.name;
+        EXPECT_EQ(BackendErrorName(c.code), c.name);
+    }
+    EXPECT_EQ(BackendErrorName(static_cast<BackendErrorCode>(4242)), "UnknownError");
+}
+
 TEST_F(BackendFixture, NoServiceGivesServiceUnavailableAndSignedOutCallsAreRefused) {
     auto& signedOut = NewClient();
     auto refused = Run(signedOut, &Client::GetUserData, GetUserDataRequest{});

@@ -128,12 +128,16 @@ TEST_F(BackendFixture, GameCenterSignatureSignsInAndLinks) {
     ASSERT_TRUE(Pump([&] { return identity.has_value(); }));
     ASSERT_FALSE(identity->publicKeyUrl.empty());
 
+    // Both requests carry the identity signature the same way.
+    auto signWith = [](auto& request, const GameCenterIdentity& id) {
+        request.PublicKeyUrl = id.publicKeyUrl;
+        request.Salt = id.salt;
+        request.Signature = id.signature;
+        request.Timestamp = std::to_string(id.timestamp);
+    };
     LoginWithGameCenterRequest login;
     login.PlayerId = identity->playerID;
-    login.PublicKeyUrl = identity->publicKeyUrl;
-    login.Salt = identity->salt;
-    login.Signature = identity->signature;
-    login.Timestamp = std::to_string(identity->timestamp);
+    signWith(login, *identity);
     login.CreateAccount = true;
     auto created = Run(NewClient(), &Client::LoginWithGameCenter, login).Ok();
     EXPECT_TRUE(created.NewlyCreated);
@@ -144,10 +148,7 @@ TEST_F(BackendFixture, GameCenterSignatureSignsInAndLinks) {
     auto& other = SignedIn("gc-other");
     LinkGameCenterAccountRequest link;
     link.GameCenterId = identity->playerID;
-    link.PublicKeyUrl = identity->publicKeyUrl;
-    link.Salt = identity->salt;
-    link.Signature = identity->signature;
-    link.Timestamp = std::to_string(identity->timestamp);
+    signWith(link, *identity);
     EXPECT_EQ(Run(other, &Client::LinkGameCenterAccount, link).Code(), 1012);
 
     gc.SetAuthenticated(false);

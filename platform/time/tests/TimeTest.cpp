@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "platform/time/Calendar.h"
@@ -63,6 +65,47 @@ TEST(Calendar, Formats) {
     EXPECT_EQ(Calendar::Format(t, "yyyy-MM-dd HH:mm:ss.fffffff"), "2024-03-07 09:04:05.6789123");
     EXPECT_EQ(Calendar::Format(t, "d/M/yy h:mm tt 'at' \\H"), "7/3/24 9:04 AM at H");
     EXPECT_EQ(Calendar::MidnightOf(t), *Calendar::ToTicks(2024, 3, 7));
+}
+
+TEST(Calendar, Iso8601ReadsTheWireFormsAndRefusesTheRest) {
+    const std::int64_t second = *Calendar::ToTicks(2024, 3, 1, 12, 0, 5);
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> ticks;
+    };
+    const Case cases[] = {
+        {"2024-03-01T12:00:05.250Z", second + 250 * drift::TicksPerMillisecond},
+        {"2024-03-01T12:00:05.250", second + 250 * drift::TicksPerMillisecond},
+        {"2024-03-01 12:00:05.5Z", second + drift::TicksPerSecond / 2},
+        {"2024-03-01T12:00:05.1234567Z", second + 1234567},
+        {"2024-03-01T12:00:05.123456789Z", second + 1234567},   // past the tick: dropped
+        {"2024-03-01T12:00:05Z", second},
+        {"2024-03-01T12:00:05", second},
+        {"0001-01-01T00:00:00Z", 0},
+        {"9999-12-31T23:59:59.9999999Z", drift::MaxTicks},
+        {"2024-02-29T00:00:00Z", *Calendar::ToTicks(2024, 2, 29)},
+        {"", std::nullopt},
+        {"2024-03-01", std::nullopt},
+        {"2024-03-01T12:00:05.Z", std::nullopt},
+        {"2024-03-01T12:00:05.250+09:00", std::nullopt},
+        {"2024-03-01T12:00:05.250ZZ", std::nullopt},
+        {"2024-03-01X12:00:05Z", std::nullopt},
+        {"2024/03/01T12:00:05Z", std::nullopt},
+        {"2024-3-01T12:00:05Z", std::nullopt},
+        {"2023-02-29T00:00:00Z", std::nullopt},
+        {"2024-13-01T00:00:00Z", std::nullopt},
+        {"2024-03-01T24:00:00Z", std::nullopt},
+        {"2024-03-01T12:60:00Z", std::nullopt},
+        {"2024-03-01T12:00:60Z", std::nullopt},
+        {"0000-01-01T00:00:00Z", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Calendar::ParseIso8601(c.text), c.ticks) << c.text;
+
+    EXPECT_EQ(Calendar::FormatIso8601(second + 250 * drift::TicksPerMillisecond + 9999), "2024-03-01T12:00:05.250Z");
+    EXPECT_EQ(Calendar::FormatIso8601(drift::UnixEpochTicks), "1970-01-01T00:00:00.000Z");
+    EXPECT_EQ(Calendar::FormatIso8601(drift::MaxTicks), "9999-12-31T23:59:59.999Z");
+    EXPECT_EQ(Calendar::ParseIso8601(Calendar::FormatIso8601(second + 7 * drift::TicksPerMillisecond)),
+              second + 7 * drift::TicksPerMillisecond);
 }
 
 TEST(Clock, FakeClockIsFrozenUntilAdvanced) {
