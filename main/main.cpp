@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/boot/GameBoot.h"
 #include "main/DevTestScreen.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SdlAudioOutput.h"
@@ -111,9 +112,14 @@ int main(int argc, char** argv) {
         else std::fprintf(stderr, "drift: no sound: %s\n", error.c_str());
     }
 
-    // Until the game's boot exists the test screen is what runs.
-    DevTestScreen::Register();
-    SceneManager::LoadScene(DevTestScreen::kSceneName);
+    if (opt.testScreen) {
+        DevTestScreen::Register();
+        SceneManager::LoadScene(DevTestScreen::kSceneName);
+    } else {
+        // The game boots through the splash into the login scene.
+        GameBoot::RegisterScenes();
+        SceneManager::LoadScene("ScSplash");
+    }
 
     int frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 120 : -1);
     int ran = 0;

@@ -21,7 +21,9 @@ struct ResourceState {
     std::vector<PendingLoad> pending;
 };
 ResourceState& R() {
-    static ResourceState r;
+    // Never destroyed: templates destroy their prototypes through the engine,
+    // whose own statics may already be gone when the process exits.
+    static ResourceState& r = *new ResourceState;
     return r;
 }
 std::string LastSegment(const std::string& path) {
