@@ -33,6 +33,7 @@ void SystemToastPopup::OnShow() {
     const bool hasNo = !_popupData._strNo.empty();
     if (_goNo) _goNo->SetActive(hasNo);
     if (hasNo && _textNo) _textNo->text = _popupData._strNo;
+    if (_goYes) _goYes->rectTransform()->anchoredPosition = Vector2(hasNo ? -150.0f : 0.0f, -150.0f);
 }
 
 void SystemToastPopup::OnClickAccept() {

@@ -1,5 +1,7 @@
 #include "app/popup/ToastPopup.h"
 
+#include <vector>
+
 #include "app/audio/AudioManager.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"
@@ -46,6 +48,14 @@ void ToastPopup::OnShow() {
     if (_goAccept) _goAccept->SetActive(_popupData.acceptButton);
     if (_goDecline) _goDecline->SetActive(_popupData.declineButton);
     if (_goCancel) _goCancel->SetActive(_popupData.cancelButton);
+    // The shown buttons side by side, centred under the message.
+    std::vector<GameObject*> shown;
+    for (const Ref<GameObject>& go : {_goAccept, _goDecline, _goCancel})
+        if (go && go->activeSelf()) shown.push_back(go.Get());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const float x = (static_cast<float>(i) - (static_cast<float>(shown.size()) - 1) / 2) * BUTTON_SPACING;
+        shown[i]->rectTransform()->anchoredPosition = Vector2(x, BUTTON_Y);
+    }
     if (_textTitle) _textTitle->text = _popupData.title;
     if (_textMsg) _textMsg->text = _popupData.msg;
 }

@@ -39,6 +39,9 @@ public:
     drift::Ref<drift::GameObject> _goTint;
     PopupData _popupData;
 
+    static constexpr float BUTTON_Y = -180.0f;
+    static constexpr float BUTTON_SPACING = 280.0f;
+
     void OnSet(const std::any& data) override;
     void OnEnableFS() override;
     void OnShow() override;
