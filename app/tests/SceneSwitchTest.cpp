@@ -12,6 +12,7 @@
 #include "app/overlay/SceneFlow.h"
 #include "app/scene/LoadingScreen.h"
 #include "app/scene/SceneController.h"
+#include "app/scene/VSCarUI.h"
 #include "app/scene/VSController.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "platform/audio/Audio.h"
@@ -331,4 +332,36 @@ TEST_F(SceneSwitchTest, TheFadeCoverGoesHalfTransparentThenHides) {
     bg->color = Color(0, 0, 0, 0.3f);
     loading->DoFadeIn("ScKVD_021");
     EXPECT_EQ(bg->color, Color(0, 0, 0, 0.3f));
+}
+
+TEST_F(SceneSwitchTest, AVersusRowShowsNameFlagAndRecordAfterSlidingAway) {
+    VSCarUI* row = loading->vsController->_lbMine.Get();
+    Transform& profile = row->_profile->transform();
+    PlayerLeaderboardEntry entry;
+    entry.DisplayName = "Kel#KR";
+    entry.StatValue = 365500;
+    row->UpdateData(&entry);
+    EXPECT_EQ(profile.localPosition(), VSCarUI::GO_AWAY);
+    EXPECT_EQ(row->_value->text, "83.45");
+    EXPECT_EQ(row->_name->text, "Kel");
+    EXPECT_EQ(row->displayList, (std::vector<std::string>{"Kel", "KR"}));
+    Step();
+    Step();
+    ASSERT_TRUE(row->_icon->sprite);
+    EXPECT_EQ(row->_icon->sprite->name(), "KR");
+    // Back 0.7 s of real time later (42 frames).
+    for (int i = 0; i < 39; ++i) Step();
+    EXPECT_EQ(profile.localPosition(), VSCarUI::GO_AWAY);
+    Step();
+    EXPECT_EQ(profile.localPosition(), Vector3(0, 0, 0));
+
+    PlayerLeaderboardEntry noRecord;
+    noRecord.DisplayName = "Solo";
+    noRecord.StatValue = 0;
+    row->UpdateData(&noRecord);
+    EXPECT_EQ(row->_value->text, "-");
+    EXPECT_EQ(row->_name->text, "Kel"); // one part only: the name stays
+    EXPECT_EQ(row->displayList, (std::vector<std::string>{"Solo"}));
+    row->UpdateData(nullptr);
+    EXPECT_EQ(profile.localPosition(), VSCarUI::GO_AWAY);
 }
