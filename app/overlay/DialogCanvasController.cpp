@@ -1,6 +1,7 @@
 #include "app/overlay/DialogCanvasController.h"
 
 #include <charconv>
+#include <optional>
 
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/FrameRateSettings.h"
@@ -18,13 +19,15 @@ using namespace drift;
 using Types = PF_GamePlay::GameplayEventTypes;
 
 namespace {
-// The decimal tip id of ShowGameTip; empty (or not a number) is 0.
-int TipId(const std::string& arg) {
+// The decimal tip id of ShowGameTip; empty is 0 (a random tip). Anything else
+// that is not a number is refused: nothing on the overlay changes.
+std::optional<int> TipId(const std::string& arg) {
+    if (arg.empty()) return 0;
     int id = 0;
     auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), id);
     if (ec != std::errc() || end != arg.data() + arg.size()) {
-        if (!arg.empty()) DRIFT_TRACE("ShowGameTip: '" + arg + "' is not a tip id, showing a random tip");
-        return 0;
+        Log::Warning("ShowGameTip: '" + arg + "' is not a tip id");
+        return std::nullopt;
     }
     return id;
 }
@@ -69,7 +72,7 @@ void DialogCanvasController::OnGameplayEventReceived(GameplayEventTypes type, co
         if (SceneFlow* flow = SceneFlow::Current()) flow->DoFadeOut();
         break;
     case Types::ShowGameTip:
-        if (gameTip) gameTip->ShowGameTip(TipId(arg));
+        if (auto id = TipId(arg); id && gameTip) gameTip->ShowGameTip(*id);
         break;
     case Types::HideGameTip:
         if (gameTip) gameTip->Hide();

@@ -67,6 +67,11 @@ TEST_F(OverlayHandlingTest, ShowGameTipReadsTheIdAndEmptyIsRandom) {
         EXPECT_FALSE(Shown(overlay->gameTip->_goGameTip)) << c.arg;
         Random::Script({});
     }
+    // Not a number: refused, the banner stays as it is.
+    Raise(Types::ShowGameTip, "19");
+    Raise(Types::ShowGameTip, "abc");
+    EXPECT_EQ(overlay->gameTip->_textTip->text, "Tip/str_Garage19");
+    EXPECT_TRUE(overlay->gameTip->_IEActive.IsRunning());
 }
 
 TEST_F(OverlayHandlingTest, EnteringLobbyAndGarageRunTheirStepsInOrder) {
