@@ -2,17 +2,21 @@
 // renderer, audio and input, and runs the first scene.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/boot/GameBoot.h"
 #include "main/DevTestScreen.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SdlAudioOutput.h"
+#include "platform/backend/BackendSettings.h"
 #include "platform/core/Core.h"
 #include "platform/device/Device.h"
 #include "platform/fs/Folders.h"
 #include "platform/render/Display.h"
 #include "platform/trace/Trace.h"
+#include "server/LocalService.h"
 
 using namespace drift;
 
@@ -20,10 +24,11 @@ namespace {
 
 struct Options {
     bool headless = false;
-    int frames = -1; // -1: until quit (headless: 120)
+    int frames = -1; // -1: until quit (headless: 600)
     std::string screenshot;
     int width = 1280, height = 720;
     bool testScreen = false;
+    std::string backend; // empty: the embedded local service
     bool ok = true;
 };
 
@@ -68,6 +73,7 @@ Options Parse(int argc, char** argv) {
             }
         } else if (a == "--trace") Trace::SetEnabled(true);
         else if (a == "--test-screen") o.testScreen = true;
+        else if (a == "--backend") o.backend = next();
         else if (a == "--data-dir" || a == "--content-dir") next(); // the folder service reads these
         else if (a.rfind("--data-dir=", 0) == 0 || a.rfind("--content-dir=", 0) == 0) {}
         else if (a == "--content") {
@@ -84,7 +90,7 @@ Options Parse(int argc, char** argv) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: drift [--headless] [--frames N] [--screenshot PATH] [--size WxH] [--data-dir PATH]\n"
-                 "             [--content DIR] [--trace] [--test-screen]\n");
+                 "             [--content DIR] [--trace] [--test-screen] [--backend URL]\n");
 }
 
 } // namespace
@@ -96,6 +102,33 @@ int main(int argc, char** argv) {
         return 2;
     }
     Folders::ApplyArguments(argc, argv);
+
+    // The backend: the embedded local service with its database in the data folder,
+    // unless --backend points at a running one (drift-backend).
+    std::unique_ptr<server::LocalService> embedded;
+    BackendSettings& backend = BackendSettings::Active();
+    if (opt.backend.empty()) {
+        server::LocalServiceOptions so;
+        std::filesystem::path dbDir = Folders::PersistentDataPath() / "backend";
+        std::error_code ec;
+        std::filesystem::create_directories(dbDir, ec);
+        so.databasePath = (dbDir / "drift.db").string();
+        so.contentDir = (Folders::ContentRoot() / "title").string();
+        embedded = std::make_unique<server::LocalService>();
+        try {
+            embedded->Start(so);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "drift: cannot start the local backend: %s\n", e.what());
+            return 1;
+        }
+        backend.baseAddress = embedded->BaseAddress();
+        backend.liveTitleId = embedded->LiveTitleId();
+        backend.developmentTitleId = embedded->DevelopmentTitleId();
+    } else {
+        backend.baseAddress = opt.backend;
+    }
+    backend.SelectTitleFromDataFolder(Folders::PersistentDataPath().string());
+    DRIFT_TRACE("backend " + backend.baseAddress + " title " + backend.TitleId());
 
     DisplayOptions dopt;
     dopt.headless = opt.headless;
@@ -121,7 +154,7 @@ int main(int argc, char** argv) {
         SceneManager::LoadScene("ScSplash");
     }
 
-    int frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 120 : -1);
+    int frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 600 : -1);
     int ran = 0;
     if (opt.headless) {
         for (; ran < frames && !Engine::QuitRequested(); ++ran) Engine::StepFrame();
@@ -150,5 +183,6 @@ int main(int argc, char** argv) {
     std::printf("drift: ran %d frames\n", ran);
     Audio::SetOutput(nullptr);
     display.reset();
+    if (embedded) embedded->Stop();
     return rc;
 }

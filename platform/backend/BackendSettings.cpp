@@ -9,4 +9,9 @@ void BackendSettings::SelectTitleFromDataFolder(const std::string& persistentDat
     useDevelopmentTitle = std::filesystem::is_directory(std::filesystem::path(persistentDataPath) / "go_dev", ec);
 }
 
+BackendSettings& BackendSettings::Active() {
+    static BackendSettings settings;
+    return settings;
+}
+
 } // namespace drift

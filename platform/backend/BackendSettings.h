@@ -15,6 +15,10 @@ struct BackendSettings {
     const std::string& TitleId() const { return useDevelopmentTitle ? developmentTitleId : liveTitleId; }
     // Sets useDevelopmentTitle from the presence of "<persistentDataPath>/go_dev/".
     void SelectTitleFromDataFolder(const std::string& persistentDataPath);
+
+    // The settings the game's own calls use; the executable fills them at start
+    // (the embedded service's address, or --backend URL).
+    static BackendSettings& Active();
 };
 
 } // namespace drift
