@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/boot/GameBoot.h"
+#include "main/AdvertisementScreen.h"
 #include "main/DevTestScreen.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SdlAudioOutput.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!opt.headless) {
+        AdvertisementScreen::Install(); // rewarded videos show a short full-screen card
         if (auto out = SdlAudioOutput::Open(&error)) Audio::SetOutput(std::move(out));
         else std::fprintf(stderr, "drift: no sound: %s\n", error.c_str());
     }
