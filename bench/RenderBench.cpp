@@ -11,7 +11,7 @@
 #include "platform/core/Core.h"
 #include "platform/render/Display.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/render/VirtualDisplay.h"
+#include "platform/render/testing/ScreenshotWindow.h"
 
 using namespace drift;
 
@@ -26,23 +26,14 @@ void OpenScreen() {
 
 void BM_TestScreenFrame_GL(benchmark::State& state) {
     std::string why;
-    auto vd = VirtualDisplay::Ensure(&why);
-    if (!vd) {
-        state.SkipWithError(("skipped: no display: " + why).c_str());
-        return;
-    }
-    DisplayOptions opt;
-    opt.window.width = 1280;
-    opt.window.height = 720;
-    opt.window.hidden = true;
-    auto display = Display::Open(opt, &why);
-    if (!display) {
-        state.SkipWithError(("skipped: no OpenGL 3.3 window: " + why).c_str());
+    auto screen = ScreenshotWindow::Open(&why);
+    if (!screen) {
+        state.SkipWithError(("skipped: " + why).c_str());
         return;
     }
     OpenScreen();
     for (auto _ : state) Engine::StepFrame();
-    if (auto* gl = dynamic_cast<GlRenderer*>(&display->renderer())) state.counters["drawCalls"] = gl->drawCalls();
+    if (auto* gl = dynamic_cast<GlRenderer*>(&screen->display().renderer())) state.counters["drawCalls"] = gl->drawCalls();
     Engine::Reset();
 }
 BENCHMARK(BM_TestScreenFrame_GL)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -8,8 +8,7 @@
 #include "platform/core/Core.h"
 #include "platform/device/Device.h"
 #include "platform/pool/Pools.h"
-#include "platform/render/Display.h"
-#include "platform/render/VirtualDisplay.h"
+#include "platform/render/testing/ScreenshotWindow.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/SpriteAtlas.h"
 
@@ -32,36 +31,23 @@ TEST(BootScreenTest, TheLoginSceneShowsTheLoadingBarsFill) {
     ResetAll();
     FakeClock clock;
     std::string why;
-    auto vd = VirtualDisplay::Ensure(&why);
-    if (!vd) GTEST_SKIP() << "no virtual display could be started: " << why;
-    DisplayOptions opt;
-    opt.window.width = 1280;
-    opt.window.height = 720;
-    auto display = Display::Open(opt, &why);
-    if (!display) GTEST_SKIP() << "no OpenGL 3.3 window on " << vd->name() << ": " << why;
+    auto screen = ScreenshotWindow::Open(&why, /*hidden=*/false);
+    if (!screen) GTEST_SKIP() << why;
 
     GameBoot::RegisterScenes();
     SceneManager::LoadScene("ScLogin");
     Engine::StepFrames(180);
-    display->CaptureNextFrame();
-    Engine::StepFrame();
-    ASSERT_TRUE(display->hasCapture());
+    ASSERT_TRUE(screen->CaptureFrame());
 
     // The 1450-unit bar on the 1920 x 1080 canvas: at 1280 x 720 it starts at
     // x = 157 px, 93 px above the bottom; step 1 fills about 88 px of it.
-    auto pixel = [&](int x, int yFromBottom) {
-        const int y = display->captureHeight() - 1 - yFromBottom;
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(display->captureWidth()) + static_cast<size_t>(x)) * 4;
-        const auto& p = display->capture();
-        return std::array<int, 3>{p[i], p[i + 1], p[i + 2]};
-    };
-    const auto fill = pixel(170, 93);
-    EXPECT_NEAR(fill[0], 255, 8);
-    EXPECT_NEAR(fill[1], std::lround(0.55 * 255), 8);
-    EXPECT_NEAR(fill[2], std::lround(0.1 * 255), 8);
-    const auto empty = pixel(900, 93);
-    EXPECT_LT(empty[0], 80);
+    const auto fill = screen->PixelAt(170, 93);
+    EXPECT_NEAR(fill.r, 255, 8);
+    EXPECT_NEAR(fill.g, std::lround(0.55 * 255), 8);
+    EXPECT_NEAR(fill.b, std::lround(0.1 * 255), 8);
+    const auto empty = screen->PixelAt(900, 93);
+    EXPECT_LT(empty.r, 80);
 
-    display.reset();
+    screen.reset();
     ResetAll();
 }

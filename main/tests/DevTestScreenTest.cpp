@@ -9,10 +9,11 @@
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
-#include "platform/render/VirtualDisplay.h"
+#include "platform/render/testing/ScreenshotWindow.h"
 #include "platform/ui/UI.h"
 
 using namespace drift;
+using Rgb = ScreenshotWindow::Rgb;
 
 namespace {
 
@@ -36,17 +37,6 @@ protected:
     }
     FakeClock clock;
 };
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(const Display& d, int x, int yFromBottom) {
-    int y = d.captureHeight() - 1 - yFromBottom;
-    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(d.captureWidth()) + static_cast<size_t>(x)) * 4;
-    const auto& p = d.capture();
-    return {p[i], p[i + 1], p[i + 2]};
-}
 
 void ExpectColor(Rgb got, float r, float g, float b, int tolerance, const char* what) {
     EXPECT_NEAR(got.r, std::lround(r * 255), tolerance) << what;
@@ -112,60 +102,42 @@ TEST_F(DevTestScreenTest, HeadlessDisplayTakesTheUIListsAndHasNoPicture) {
 
 TEST_F(DevTestScreenTest, RendersRealPixelsUnderAVirtualDisplay) {
     std::string why;
-    auto vd = VirtualDisplay::Ensure(&why);
-    if (!vd) GTEST_SKIP() << "no virtual display could be started: " << why;
-    DisplayOptions opt;
-    opt.window.width = 1280;
-    opt.window.height = 720;
-    opt.window.hidden = true;
-    auto display = Display::Open(opt, &why);
-    if (!display) GTEST_SKIP() << "no OpenGL 3.3 window on " << vd->name() << ": " << why;
+    auto screen = ScreenshotWindow::Open(&why);
+    if (!screen) GTEST_SKIP() << why;
+    Display& display = screen->display();
 
     Open();
     Engine::StepFrames(20);
-    display->CaptureNextFrame();
-    Engine::StepFrame();
-    ASSERT_TRUE(display->hasCapture());
-    ASSERT_EQ(display->captureWidth(), 1280);
-    ASSERT_EQ(display->captureHeight(), 720);
+    ASSERT_TRUE(screen->CaptureFrame());
+    ASSERT_EQ(display.captureWidth(), 1280);
+    ASSERT_EQ(display.captureHeight(), 720);
 
     // The sky (the main camera's clear colour) between the title bar and the ground.
-    ExpectColor(PixelAt(*display, 640, 720 - 100), DevTestScreen::kSkyR, DevTestScreen::kSkyG, DevTestScreen::kSkyB, 3, "sky");
+    ExpectColor(screen->PixelAt(640, 720 - 100), DevTestScreen::kSkyR, DevTestScreen::kSkyG, DevTestScreen::kSkyB, 3, "sky");
 
     // The swatch image: its colour across its rectangle.
-    const UIDrawItem* swatch = display->renderer().lastUI().FindBySource(UIDriver::Find(DevTestScreen::kSwatchName));
+    const Rect* swatch = screen->DrawnRect(UIDriver::Find(DevTestScreen::kSwatchName));
     ASSERT_NE(swatch, nullptr);
     for (Vector2 f : {Vector2{0.5f, 0.5f}, Vector2{0.1f, 0.1f}, Vector2{0.9f, 0.9f}}) {
-        int x = static_cast<int>(swatch->rect.x + swatch->rect.width * f.x);
-        int y = static_cast<int>(swatch->rect.y + swatch->rect.height * f.y);
-        ExpectColor(PixelAt(*display, x, y), DevTestScreen::kSwatchR, DevTestScreen::kSwatchG, DevTestScreen::kSwatchB, 3, "swatch");
+        int x = static_cast<int>(swatch->x + swatch->width * f.x);
+        int y = static_cast<int>(swatch->y + swatch->height * f.y);
+        ExpectColor(screen->PixelAt(x, y), DevTestScreen::kSwatchR, DevTestScreen::kSwatchG, DevTestScreen::kSwatchB, 3, "swatch");
     }
 
     // The title is real text: white strokes on the dark bar, neither blank nor a solid block.
-    const UIDrawItem* title = display->renderer().lastUI().FindBySource(UIDriver::Find(DevTestScreen::kTitleName));
+    const Rect* title = screen->DrawnRect(UIDriver::Find(DevTestScreen::kTitleName));
     ASSERT_NE(title, nullptr);
-    int bright = 0, total = 0;
-    for (int y = static_cast<int>(title->rect.y); y < static_cast<int>(title->rect.yMax()); ++y)
-        for (int x = static_cast<int>(title->rect.x); x < static_cast<int>(title->rect.xMax()); ++x) {
-            Rgb p = PixelAt(*display, x, y);
-            ++total;
-            bright += (p.r + p.g + p.b) > 600;
-        }
+    auto [bright, total] = screen->Count(*title, [](Rgb p) { return p.r + p.g + p.b > 600; });
     EXPECT_GT(bright, 800) << "text pixels in the title";
     EXPECT_LT(bright, total / 3);
 
     // The minimap is a render-target camera shown by a raw image: the car's marker (a layer
     // only that camera draws) shows up in it.
-    const UIDrawItem* map = display->renderer().lastUI().FindBySource(UIDriver::Find("Minimap"));
+    const Rect* map = screen->DrawnRect(UIDriver::Find("Minimap"));
     ASSERT_NE(map, nullptr);
-    int marker = 0;
-    for (int y = static_cast<int>(map->rect.y); y < static_cast<int>(map->rect.yMax()); ++y)
-        for (int x = static_cast<int>(map->rect.x); x < static_cast<int>(map->rect.xMax()); ++x) {
-            Rgb p = PixelAt(*display, x, y);
-            marker += p.r > 235 && p.g > 200 && p.g < 235 && p.b < 50;
-        }
+    const int marker = screen->Count(*map, [](Rgb p) { return p.r > 235 && p.g > 200 && p.g < 235 && p.b < 50; }).first;
     EXPECT_GT(marker, 30) << "marker pixels in the minimap";
 
     std::string png = (std::filesystem::temp_directory_path() / "drift_devtestscreen.png").string();
-    EXPECT_TRUE(display->SaveCapture(png, &why)) << why;
+    EXPECT_TRUE(display.SaveCapture(png, &why)) << why;
 }
