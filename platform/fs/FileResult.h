@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 #include <utility>
-#include <variant>
+
+#include "platform/result/Result.h"
 
 namespace drift {
 
@@ -15,23 +16,7 @@ struct FileError {
 
 // Contents read from a file, or why they could not be.
 template <class T>
-class FileResult {
-public:
-    FileResult(T value) : state(std::move(value)) {}
-    FileResult(FileError error) : state(std::move(error)) {}
-
-    bool Ok() const { return state.index() == 0; }
-    explicit operator bool() const { return Ok(); }
-    T& Value() & { return std::get<0>(state); }
-    const T& Value() const& { return std::get<0>(state); }
-    T&& Value() && { return std::get<0>(std::move(state)); }
-    T* operator->() { return &Value(); }
-    const T* operator->() const { return &Value(); }
-    const FileError& Error() const { return std::get<1>(state); }
-
-private:
-    std::variant<T, FileError> state;
-};
+using FileResult = Result<T, FileError>;
 
 // Success, or why a file operation failed.
 class FileStatus {
