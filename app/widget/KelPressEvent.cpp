@@ -2,21 +2,13 @@
 
 using namespace drift;
 
-void KelPressEvent::OnPointerDown(const PointerEventData&) {
-    StopRoutine(scheduled);
-    scheduled = StartRoutine(LongPressAfter(holdTime));
-}
+void KelPressEvent::OnPointerDown(const PointerEventData&) { longPress.Start(*this, holdTime, onLongPress); }
 
 void KelPressEvent::OnPointerUp(const PointerEventData&) {
-    StopRoutine(scheduled);
+    longPress.Cancel();
     onPointUp.Invoke();
 }
 
 void KelPressEvent::OnPointerEnter(const PointerEventData&) { onPointEnter.Invoke(); }
 
-void KelPressEvent::OnPointerExit(const PointerEventData&) { StopRoutine(scheduled); }
-
-Routine KelPressEvent::LongPressAfter(float seconds) {
-    co_await Seconds(seconds);
-    onLongPress.Invoke();
-}
+void KelPressEvent::OnPointerExit(const PointerEventData&) { longPress.Cancel(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/widget/LongPressTimer.h"
 #include "platform/core/Core.h"
 #include "platform/ui/PointerHandlers.h"
 
@@ -22,6 +23,5 @@ public:
     void OnPointerExit(const drift::PointerEventData& e) override;
 
 private:
-    drift::Routine LongPressAfter(float seconds);
-    drift::RoutineHandle scheduled;
+    LongPressTimer longPress;
 };

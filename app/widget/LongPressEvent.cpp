@@ -2,16 +2,8 @@
 
 using namespace drift;
 
-void LongPressEvent::OnPointerDown(const PointerEventData&) {
-    StopRoutine(scheduled);
-    scheduled = StartRoutine(LongPressAfter(holdTime));
-}
+void LongPressEvent::OnPointerDown(const PointerEventData&) { longPress.Start(*this, holdTime, onLongPress); }
 
-void LongPressEvent::OnPointerUp(const PointerEventData&) { StopRoutine(scheduled); }
+void LongPressEvent::OnPointerUp(const PointerEventData&) { longPress.Cancel(); }
 
-void LongPressEvent::OnPointerExit(const PointerEventData&) { StopRoutine(scheduled); }
-
-Routine LongPressEvent::LongPressAfter(float seconds) {
-    co_await Seconds(seconds);
-    onLongPress.Invoke();
-}
+void LongPressEvent::OnPointerExit(const PointerEventData&) { longPress.Cancel(); }

@@ -10,19 +10,7 @@ void UITextBG::SetText(const std::string& value) {
     Resize();
 }
 
-void UITextBG::UpdateText() {
-    if (gameObject()->activeInHierarchy()) {
-        StopRoutine(resizing); // a restarted wait replaces the previous one
-        resizing = StartRoutine(ResizeLater());
-    } else {
-        Resize();
-    }
-}
-
-Routine UITextBG::ResizeLater() {
-    co_await Frames(4);
-    Resize();
-}
+void UITextBG::UpdateText() { resizing.Request(*this, [this] { Resize(); }); }
 
 void UITextBG::Resize() {
     if (!_text || !_rtTextBG) return;

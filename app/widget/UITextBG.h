@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "app/widget/DeferredResize.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Text.h"
 
@@ -22,6 +23,5 @@ public:
 
 private:
     void Resize();
-    drift::Routine ResizeLater();
-    drift::RoutineHandle resizing;
+    DeferredResize resizing;
 };

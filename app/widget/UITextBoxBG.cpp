@@ -10,19 +10,7 @@ void UITextBoxBG::SetText(const std::string& value) {
     Resize();
 }
 
-void UITextBoxBG::UpdateText() {
-    if (gameObject()->activeInHierarchy()) {
-        StopRoutine(resizing);
-        resizing = StartRoutine(ResizeLater());
-    } else {
-        Resize();
-    }
-}
-
-Routine UITextBoxBG::ResizeLater() {
-    co_await Frames(4);
-    Resize();
-}
+void UITextBoxBG::UpdateText() { resizing.Request(*this, [this] { Resize(); }); }
 
 void UITextBoxBG::Resize() {
     if (!_text || !_rtTextBG) return;
