@@ -7,11 +7,21 @@
 #include "app/cache/FileMimeAndExtension.h"
 #include "app/cache/LoaderFetch.h"
 #include "app/cache/MD5Util.h"
-#include "app/cache/TextureDecoder.h"
+#include "platform/scene3d/ImageFile.h"
 
 namespace fs = std::filesystem;
 
 namespace IMQV {
+
+namespace {
+// Nothing (and a log line) for bytes that are not a picture.
+std::shared_ptr<drift::Texture> DecodePicture(const std::vector<std::uint8_t>& bytes) {
+    std::string error;
+    auto texture = drift::ImageFile::Decode(bytes, &error);
+    if (!texture) drift::Log::Warning("image decode: " + error);
+    return texture;
+}
+} // namespace
 
 ImageLoader* ImageLoader::Create(std::uint32_t maxCacheFilePerFolder, FilePathName::AppPath cacheDirectoryEnum,
                                  const std::string& name) {
@@ -69,7 +79,7 @@ void ImageLoader::_LoadFile(const std::string& url, const std::string& folder, c
         std::error_code ec;
         if (!fs::exists(folder, ec)) fs::create_directories(folder, ec);
         if (fs::is_regular_file(cachedPath, ec) && onComplete) {
-            if (auto bytes = CacheFolder::Read(cachedPath)) return Answer(TextureDecoder::Decode(*bytes));
+            if (auto bytes = CacheFolder::Read(cachedPath)) return Answer(DecodePicture(*bytes));
         }
     }
     StartRoutine(Download(url, folder, cachedPath, LMGT.LoadingRetry));
@@ -87,7 +97,7 @@ drift::Routine ImageLoader::Download(std::string url, std::string folder, std::s
     auto result = std::make_shared<LoaderFetch::Result>();
     co_await LoaderFetch::Fetch(url, timeOut > 0 ? static_cast<double>(static_cast<int>(timeOut)) : 0, result);
     // Bytes that are no picture fail like a failed texture request.
-    std::shared_ptr<drift::Texture> texture = result->ok ? TextureDecoder::Decode(result->bytes) : nullptr;
+    std::shared_ptr<drift::Texture> texture = result->ok ? DecodePicture(result->bytes) : nullptr;
     if (!texture) {
         if (retry > 0) {
             co_await drift::Seconds(1);
