@@ -28,6 +28,47 @@ const uint8_t* Glyph(char c) {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+void Put(std::vector<uint8_t>& px, int w, int x, int y, Color c) {
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    px[i] = Byte(c.r); px[i + 1] = Byte(c.g); px[i + 2] = Byte(c.b); px[i + 3] = Byte(c.a);
+}
+
+// Up to six characters of the name, upper case, in white and centred; with
+// `backing`, on a darkened plate so it reads on any colour.
+void DrawLabel(std::vector<uint8_t>& px, int w, int h, const std::string& name, bool backing) {
+    std::string label;
+    for (char c : name) {
+        if (label.size() >= 6) break;
+        char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-') label += u;
+    }
+    if (label.empty()) return;
+    int cells = static_cast<int>(label.size()) * 4 - 1;
+    int scale = std::max(1, std::min((w * 3 / 4) / cells, (h / 3) / 5));
+    int x0 = (w - cells * scale) / 2, y0 = (h - 5 * scale) / 2;
+    if (backing) {
+        for (int y = std::max(0, y0 - scale); y < std::min(h, y0 + 6 * scale); ++y)
+            for (int x = std::max(0, x0 - scale); x < std::min(w, x0 + (cells + 1) * scale); ++x) {
+                size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+                for (int k = 0; k < 3; ++k) px[i + k] = static_cast<uint8_t>(px[i + k] * 2 / 5);
+                px[i + 3] = 255;
+            }
+    }
+    Color ink{1, 1, 1, 1};
+    for (size_t k = 0; k < label.size(); ++k) {
+        const uint8_t* g = Glyph(label[k]);
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 3; ++col) {
+                if (!(g[row] & (4 >> col))) continue;
+                for (int sy = 0; sy < scale; ++sy)
+                    for (int sx = 0; sx < scale; ++sx) {
+                        int x = x0 + (static_cast<int>(k) * 4 + col) * scale + sx, y = y0 + row * scale + sy;
+                        if (x >= 0 && x < w && y >= 0 && y < h) Put(px, w, x, y, ink);
+                    }
+            }
+    }
+}
+
 } // namespace
 
 uint32_t PlaceholderArt::Hash(const std::string& name) {
@@ -68,10 +109,6 @@ std::vector<uint8_t> PlaceholderArt::Generate(const std::string& name, int w, in
     float cx = (w - 1) * 0.5f, cy = (h - 1) * 0.5f;
     float rx = w * 0.5f, ry = h * 0.5f;
     float border = std::max(1.0f, std::min(w, h) * 0.04f);
-    auto put = [&](int x, int y, Color c) {
-        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-        px[i] = Byte(c.r); px[i + 1] = Byte(c.g); px[i + 2] = Byte(c.b); px[i + 3] = Byte(c.a);
-    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float dx = std::fabs(x - cx), dy = std::fabs(y - cy);
@@ -92,32 +129,37 @@ std::vector<uint8_t> PlaceholderArt::Generate(const std::string& name, int w, in
             case Shape::Diamond: inside = (1 - (dx / rx + dy / ry)) * std::min(rx, ry) * 0.7f; break;
             }
             if (inside <= 0) continue;
-            put(x, y, inside < border ? edge : fill);
+            Put(px, w, x, y, inside < border ? edge : fill);
         }
-    // The label: up to six characters of the name, upper case, centred.
-    std::string label;
-    for (char c : name) {
-        if (label.size() >= 6) break;
-        char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-') label += u;
+    DrawLabel(px, w, h, name, false);
+    return px;
+}
+
+std::vector<uint8_t> PlaceholderArt::GenerateFlag(const std::string& code, int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    // Colours flags are commonly made of; neighbouring stripes never repeat one.
+    static const Color palette[8] = {{0.80f, 0.10f, 0.15f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.10f, 0.20f, 0.60f, 1},
+                                     {0.00f, 0.55f, 0.30f, 1}, {1.00f, 0.80f, 0.10f, 1}, {0.10f, 0.10f, 0.10f, 1},
+                                     {1.00f, 0.50f, 0.10f, 1}, {0.35f, 0.65f, 0.90f, 1}};
+    const uint32_t hash = Hash(code);
+    const int stripes = 2 + static_cast<int>((hash >> 3) & 1u);
+    const bool vertical = ((hash >> 4) & 1u) != 0;
+    Color colors[3];
+    uint32_t previous = 8;
+    for (int k = 0; k < stripes; ++k) {
+        uint32_t index = (hash >> (8 + 3 * k)) % 8u;
+        if (index == previous) index = (index + 1) % 8u;
+        colors[k] = palette[index];
+        previous = index;
     }
-    if (label.empty()) return px;
-    int cells = static_cast<int>(label.size()) * 4 - 1;
-    int scale = std::max(1, std::min((w * 3 / 4) / cells, (h / 3) / 5));
-    int x0 = (w - cells * scale) / 2, y0 = (h - 5 * scale) / 2;
-    Color ink{1, 1, 1, 1};
-    for (size_t k = 0; k < label.size(); ++k) {
-        const uint8_t* g = Glyph(label[k]);
-        for (int row = 0; row < 5; ++row)
-            for (int col = 0; col < 3; ++col) {
-                if (!(g[row] & (4 >> col))) continue;
-                for (int sy = 0; sy < scale; ++sy)
-                    for (int sx = 0; sx < scale; ++sx) {
-                        int x = x0 + (static_cast<int>(k) * 4 + col) * scale + sx, y = y0 + row * scale + sy;
-                        if (x >= 0 && x < w && y >= 0 && y < h) put(x, y, ink);
-                    }
-            }
-    }
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int k = vertical ? x * stripes / w : y * stripes / h;
+            Put(px, w, x, y, colors[k]);
+        }
+    DrawLabel(px, w, h, code, true);
     return px;
 }
 

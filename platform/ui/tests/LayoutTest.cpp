@@ -149,6 +149,32 @@ TEST_F(UITest, PlaceholderSpritesAreDeterministicAndUnknownNamesStillDraw) {
     EXPECT_EQ(SpriteAtlas::Get("Car")->GetSprite("car_001")->Pixels(), std::vector<uint8_t>(8, 7));
 }
 
+TEST_F(UITest, PlaceholderFlagsAreStripedLabelledAndDeterministic) {
+    const int w = 120, h = 80;
+    auto kr = PlaceholderArt::GenerateFlag("KR", w, h);
+    ASSERT_EQ(kr.size(), size_t(w) * h * 4);
+    EXPECT_EQ(PlaceholderArt::GenerateFlag("KR", w, h), kr);
+    EXPECT_NE(PlaceholderArt::GenerateFlag("US", w, h), kr);
+    auto at = [&](const std::vector<uint8_t>& px, int x, int y) {
+        size_t i = (size_t(y) * w + x) * 4;
+        return std::vector<uint8_t>(px.begin() + i, px.begin() + i + 4);
+    };
+    for (const char* code : {"KR", "US", "JP", "BR"}) {
+        auto px = PlaceholderArt::GenerateFlag(code, w, h);
+        // Opaque everywhere; stripes run edge to edge, across or down, and
+        // neighbouring ones differ.
+        for (size_t i = 3; i < px.size(); i += 4) ASSERT_EQ(px[i], 255) << code;
+        const bool across = at(px, 0, 0) == at(px, w - 1, 0);
+        if (across) EXPECT_NE(at(px, 0, 0), at(px, 0, h / 2 + h / 6)) << code;
+        else EXPECT_NE(at(px, 0, 0), at(px, w / 2 + w / 6, 0)) << code;
+        // The code is written in white in the middle.
+        bool ink = false;
+        for (int y = h / 3; y < 2 * h / 3 && !ink; ++y)
+            for (int x = w / 4; x < 3 * w / 4 && !ink; ++x) ink = at(px, x, y) == std::vector<uint8_t>{255, 255, 255, 255};
+        EXPECT_TRUE(ink) << code;
+    }
+}
+
 namespace {
 struct Recorder : UIRenderer {
     int frames = 0;
