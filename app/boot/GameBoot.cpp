@@ -17,8 +17,10 @@
 #include "app/scene/VSController.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudManager.h"
+#include "platform/scene3d/TextureLibrary.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PlaceholderArt.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
@@ -69,7 +71,7 @@ VSCarUI* VersusRow(const std::string& name, Transform& panel, float x) {
     GameObject* profile = Stretched("Profile", row->transform());
     profile->AddComponent<Image>()->color = Color(0.1f, 0.12f, 0.2f, 0.9f);
     GameObject* icon = Box("Icon", profile->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {120, 80});
-    ui->_icon = icon->AddComponent<Image>();
+    ui->_icon = icon->AddComponent<RawImage>();
     ui->_name = Label("Name", profile->transform(), {0, -10}, {600, 80}, "", 48, TextAnchor::MiddleCenter);
     ui->_value = Label("Value", profile->transform(), {0, -100}, {600, 70}, "-", 40, TextAnchor::MiddleCenter);
     ui->_profile = profile;
@@ -141,10 +143,14 @@ void GameBoot::RegisterTemplates() {
     Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
     Resources::RegisterTemplate("Prefabs/GameContainer/Canvas_UI", BuildCanvasUI, true);
     Resources::RegisterTemplate("Prefabs/UI/LoadingBar", BuildLoadingBar, true);
+    // Placeholder flags, the size of the versus rows' icon, until real pictures exist.
     for (const std::string& code : GlobalStrings::NATIONS) {
-        Resources::RegisterTemplate(
-            "Icons/Flag/" + code,
-            [code](GameObject& root) { root.AddComponent<Image>()->SetSprite("Flag", code); }, true);
+        TextureLibrary::Register("Icons/Flag/" + code, [code] {
+            auto flag = std::make_shared<Texture>(120, 80, code);
+            flag->pixels() = PlaceholderArt::GenerateFlag(code, 120, 80);
+            flag->MarkChanged();
+            return flag;
+        });
     }
 }
 

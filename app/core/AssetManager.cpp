@@ -1,6 +1,7 @@
 #include "app/core/AssetManager.h"
 
 #include "platform/fs/Folders.h"
+#include "platform/scene3d/TextureLibrary.h"
 
 using namespace drift;
 
@@ -90,4 +91,24 @@ Routine AssetManager::LoadObjectRoutine(std::string path, ObjectIdCallback callb
     auto op = Resources::LoadAsync(path);
     while (!op->isDone()) co_await NextFrame();
     if (op->asset && callback) callback(op->asset, id);
+}
+
+RoutineHandle AssetManager::LoadRawImageAsync(RawImage* texture, const std::string& path, bool nativeSize) {
+    Ref<RawImage> widget(texture);
+    return LoadRawImageAsync(path, [widget, nativeSize](std::shared_ptr<Texture> loaded) {
+        RawImage* shown = widget.Get();
+        if (!shown) return; // the widget went away while loading
+        shown->texture = std::move(loaded);
+        if (nativeSize) shown->SetNativeSize();
+    });
+}
+
+RoutineHandle AssetManager::LoadRawImageAsync(const std::string& path, TextureCallback callback) {
+    return Routines::Start(LoadTextureRoutine(path, std::move(callback)));
+}
+
+Routine AssetManager::LoadTextureRoutine(std::string path, TextureCallback callback) {
+    auto op = TextureLibrary::LoadAsync(path);
+    while (!op->isDone()) co_await NextFrame();
+    if (callback) callback(op->asset);
 }

@@ -5,15 +5,19 @@
 #include <type_traits>
 
 #include "platform/core/Core.h"
+#include "platform/scene3d/Texture.h"
+#include "platform/ui/RawImage.h"
 
-// Loading of templates from the resources folder, synchronous and
-// frame-stepped. Missing resources are not reported: loads give empty and the
-// frame-stepped loads skip their callbacks.
+// Loading of templates and textures from the resources folder, synchronous and
+// frame-stepped. Missing resources are not reported: loads give empty, the
+// frame-stepped template loads skip their callbacks and the texture loads hand
+// on an empty texture.
 class AssetManager {
 public:
     using GameObjectCallback = std::function<void(drift::GameObject*)>;
     using ObjectCallback = std::function<void(std::shared_ptr<drift::Template>)>;
     using ObjectIdCallback = std::function<void(std::shared_ptr<drift::Template>, int)>;
+    using TextureCallback = std::function<void(std::shared_ptr<drift::Texture>)>;
 
     static std::string DialogPath() { return "Prefabs/Dialog/"; }
     static std::string LocalSavePath();
@@ -66,6 +70,13 @@ public:
     static drift::RoutineHandle LoadAsyncObject(const std::string& path, ObjectCallback callback);
     static drift::RoutineHandle LoadAsyncObject(const std::string& path, ObjectIdCallback callback, int id);
 
+    // Loads the texture over frames (drift::TextureLibrary) and, if the widget
+    // still exists, shows it there (empty when there is none), sized to the
+    // texture's own size when `nativeSize` is set.
+    static drift::RoutineHandle LoadRawImageAsync(drift::RawImage* texture, const std::string& path, bool nativeSize);
+    // Loads the texture over frames and calls back with it, or with empty.
+    static drift::RoutineHandle LoadRawImageAsync(const std::string& path, TextureCallback callback);
+
     // The continuation of the frame-stepped load: an active copy under `parent`,
     // named after the template, at local position `pos` with no rotation and
     // unit scale. For callers that await the load themselves.
@@ -77,4 +88,5 @@ private:
     static drift::Routine LoadGameObjectRoutine(std::string path, drift::Vector3 pos, GameObjectCallback callback,
                                                 bool hasParent, drift::Ref<drift::GameObject> parent);
     static drift::Routine LoadObjectRoutine(std::string path, ObjectIdCallback callback, int id);
+    static drift::Routine LoadTextureRoutine(std::string path, TextureCallback callback);
 };

@@ -32,11 +32,7 @@ void VSCarUI::UpdateData(const PlayerLeaderboardEntry* rank) {
             displayList = Split(displayName, '#');
             if (displayList.size() >= 2) {
                 if (_name) _name->text = displayList[0];
-                Ref<Image> icon = _icon;
-                AssetManager::LoadAsyncObject("Icons/Flag/" + displayList[1], [icon](std::shared_ptr<Template> flag) {
-                    Image* shown = flag->GetComponent<Image>();
-                    if (icon && shown) icon->sprite = shown->sprite;
-                });
+                AssetManager::LoadRawImageAsync(_icon.Get(), "Icons/Flag/" + displayList[1], false);
             }
         }
     }

@@ -4,7 +4,7 @@
 
 #include "platform/backend/BackendModels.h"
 #include "platform/core/Core.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
 // One player's row on the versus panel: flag, name and record time. The row
@@ -13,7 +13,7 @@ class VSCarUI : public drift::Component {
 public:
     static constexpr drift::Vector3 GO_AWAY{2000, 0, 0};
 
-    drift::Ref<drift::Image> _icon;
+    drift::Ref<drift::RawImage> _icon;
     drift::Ref<drift::Text> _name;
     drift::Ref<drift::Text> _value;
     drift::Ref<drift::GameObject> _profile;

@@ -347,8 +347,8 @@ TEST_F(SceneSwitchTest, AVersusRowShowsNameFlagAndRecordAfterSlidingAway) {
     EXPECT_EQ(row->displayList, (std::vector<std::string>{"Kel", "KR"}));
     Step();
     Step();
-    ASSERT_TRUE(row->_icon->sprite);
-    EXPECT_EQ(row->_icon->sprite->name(), "KR");
+    ASSERT_TRUE(row->_icon->texture);
+    EXPECT_EQ(row->_icon->texture->name(), "KR");
     // Back 0.7 s of real time later (42 frames).
     for (int i = 0; i < 39; ++i) Step();
     EXPECT_EQ(profile.localPosition(), VSCarUI::GO_AWAY);
