@@ -16,17 +16,18 @@ int BezierSpline::SegmentCount() const {
     return loop ? n : std::max(0, n - 1);
 }
 
-void BezierSpline::Locate(float t, int& i, int& j, float& u) const {
+BezierSpline::Segment BezierSpline::Locate(float t) const {
     const int n = Count();
     const int s = SegmentCount();
     float x = t * static_cast<float>(s);
-    i = static_cast<int>(x);
-    u = x - static_cast<float>(i);
+    int i = static_cast<int>(x);
+    float u = x - static_cast<float>(i);
     if (i >= s) { // t just below 1 rounded up to the last segment's end
         i = s - 1;
         u = 1.0f;
     }
-    j = i + 1 == n ? 0 : i + 1;
+    const int j = i + 1 == n ? 0 : i + 1;
+    return {*endPoints[i], *endPoints[j], u};
 }
 
 Vector3 BezierSpline::GetPoint(float t) const {
@@ -34,11 +35,7 @@ Vector3 BezierSpline::GetPoint(float t) const {
     if (n == 0) return {};
     if (t <= 0 || n == 1) return endPoints[0]->position;
     if (t >= 1) return loop ? endPoints[0]->position : endPoints[n - 1]->position;
-    int i, j;
-    float u;
-    Locate(t, i, j, u);
-    const BezierPoint& p = *endPoints[i];
-    const BezierPoint& q = *endPoints[j];
+    const auto [p, q, u] = Locate(t);
     float v = 1.0f - u;
     float a = v * v * v;
     float b = 3.0f * v * v * u;
@@ -55,11 +52,7 @@ Vector3 BezierSpline::GetTangent(float t) const {
         const BezierPoint& e = loop ? *endPoints[0] : *endPoints[n - 1];
         return (e.position - e.precedingControlPointPosition) * 3.0f;
     }
-    int i, j;
-    float u;
-    Locate(t, i, j, u);
-    const BezierPoint& p = *endPoints[i];
-    const BezierPoint& q = *endPoints[j];
+    const auto [p, q, u] = Locate(t);
     float v = 1.0f - u;
     return (p.followingControlPointPosition - p.position) * (3.0f * v * v) +
            (q.precedingControlPointPosition - p.followingControlPointPosition) * (6.0f * v * u) +

@@ -36,8 +36,13 @@ public:
     float GetLengthApproximately(float startT, float endT, float accuracy = 50) const;
 
 private:
-    // Segment index i, its end point index j and the local parameter u of t in (0, 1).
-    void Locate(float t, int& i, int& j, float& u) const;
+    // The segment holding t in (0, 1): its start and end points and the local parameter u.
+    struct Segment {
+        const BezierPoint& p;
+        const BezierPoint& q;
+        float u;
+    };
+    Segment Locate(float t) const;
 };
 
 } // namespace BezierSolution
