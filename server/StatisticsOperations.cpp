@@ -33,6 +33,8 @@ int32_t StartPosition(const RequestReader& r) {
     if (start < 0) throw InvalidField("StartPosition", "The StartPosition field must not be negative.");
     return start;
 }
+// The answer of every leaderboard request: its rows, and version 0 (one version of every statistic is kept).
+Json LeaderboardAnswer(Json rows) { return Json{{"Leaderboard", std::move(rows)}, {"Version", 0}}; }
 } // namespace
 
 void StatisticsOperations::Register(OperationTable& table) {
@@ -83,8 +85,7 @@ Json StatisticsOperations::GetLeaderboard(OperationContext& ctx) {
     int32_t start = StartPosition(r);
     int32_t count = ResultCount(r);
     const Json* constraints = r.OptObject("ProfileConstraints");
-    return Json{{"Leaderboard", Leaderboards::Page(ctx.db, ctx.title.TitleId(), name, start, count, constraints)},
-                {"Version", 0}};
+    return LeaderboardAnswer(Leaderboards::Page(ctx.db, ctx.title.TitleId(), name, start, count, constraints));
 }
 
 Json StatisticsOperations::GetLeaderboardAroundPlayer(OperationContext& ctx) {
@@ -97,9 +98,8 @@ Json StatisticsOperations::GetLeaderboardAroundPlayer(OperationContext& ctx) {
         PlayerAccounts::Require(ctx.db, *other);
         playerId = *other;
     }
-    return Json{{"Leaderboard",
-                 Leaderboards::AroundPlayer(ctx.db, ctx.title.TitleId(), name, playerId, count, constraints)},
-                {"Version", 0}};
+    return LeaderboardAnswer(
+        Leaderboards::AroundPlayer(ctx.db, ctx.title.TitleId(), name, playerId, count, constraints));
 }
 
 Json StatisticsOperations::GetFriendLeaderboard(OperationContext& ctx) {
@@ -108,9 +108,8 @@ Json StatisticsOperations::GetFriendLeaderboard(OperationContext& ctx) {
     int32_t start = StartPosition(r);
     int32_t count = ResultCount(r);
     const Json* constraints = r.OptObject("ProfileConstraints");
-    return Json{{"Leaderboard",
-                 Leaderboards::Friends(ctx.db, ctx.title.TitleId(), name, ctx.playerId, start, count, constraints)},
-                {"Version", 0}};
+    return LeaderboardAnswer(
+        Leaderboards::Friends(ctx.db, ctx.title.TitleId(), name, ctx.playerId, start, count, constraints));
 }
 
 } // namespace drift::server
