@@ -32,11 +32,12 @@ void LoadingBarController::OnEnable() {
     _curLoadingRate = 0;
     _curLoadingState = LoadingEventType::None;
     _MAX_LOADING_STATE = 11;
-    OnLoadingEvent().Add(this, &LoadingBarController::OnLoading);
+    // Scoped: a bar deleted without its disable step (an engine reset) is never called.
+    _loadingSubscription = OnLoadingEvent().Subscribe([this](LoadingEventType type) { OnLoading(type); });
     StartRoutine(Fill());
 }
 
-void LoadingBarController::OnDisable() { OnLoadingEvent().Remove(this, &LoadingBarController::OnLoading); }
+void LoadingBarController::OnDisable() { _loadingSubscription.Reset(); }
 
 void LoadingBarController::OnLoading(LoadingEventType type) {
     _curLoadingState = type;

@@ -44,6 +44,7 @@ private:
     drift::Routine Fill();
 
     LoadingEventType _curLoadingState = LoadingEventType::None;
+    drift::Subscription _loadingSubscription;
     int _MAX_LOADING_STATE = 11;
     float _curLoadingRate = 0;
     static constexpr float _MAX_PROGRESS_BAR_SIZE = 1450;
