@@ -1,35 +1,31 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 
+#include "ServicesFixture.h"
 #include "app/boot/GameBoot.h"
-#include "app/core/SingletonSlots.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/Core.h"
-#include "platform/device/Device.h"
-#include "platform/pool/Pools.h"
 #include "platform/render/testing/ScreenshotWindow.h"
-#include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/SpriteAtlas.h"
 
 using namespace drift;
 
 namespace {
-void ResetAll() {
-    Engine::Reset();
-    Pools::Reset();
-    SingletonSlots::ResetAll();
-    Tween::Reset();
-    Audio::Reset();
-    SpriteAtlas::Reset();
-    Device::SetScreen(1280, 720, Device::Dpi());
-}
+class BootScreenTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        SpriteAtlas::Reset();
+        Device::SetScreen(1280, 720, Device::Dpi());
+        Canvas::SetScreenSizeOverride({0, 0}); // lay out for the window
+    }
+    void TearDown() override {
+        SpriteAtlas::Reset();
+        ServicesTest::TearDown();
+    }
+};
 } // namespace
 
 // The login scene under a virtual display: the loading bar's fill shows at step 1.
-TEST(BootScreenTest, TheLoginSceneShowsTheLoadingBarsFill) {
-    ResetAll();
-    FakeClock clock;
+TEST_F(BootScreenTest, TheLoginSceneShowsTheLoadingBarsFill) {
     std::string why;
     auto screen = ScreenshotWindow::Open(&why, /*hidden=*/false);
     if (!screen) GTEST_SKIP() << why;
@@ -49,5 +45,4 @@ TEST(BootScreenTest, TheLoginSceneShowsTheLoadingBarsFill) {
     EXPECT_LT(empty.r, 80);
 
     screen.reset();
-    ResetAll();
 }

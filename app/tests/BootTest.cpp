@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "AppTestFixture.h"
+#include "ServicesFixture.h"
 #include "app/boot/GameBoot.h"
 #include "app/boot/GameContainer.h"
 #include "app/boot/LoadingBarController.h"
@@ -10,10 +10,7 @@
 #include "app/boot/SplashController.h"
 #include "app/overlay/DialogCanvasController.h"
 #include "app/scene/SceneController.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/NullAudioOutput.h"
 #include "platform/device/Device.h"
-#include "platform/tween/Tween.h"
 
 using namespace drift;
 using Step = LoadingBarController::LoadingEventType;
@@ -72,23 +69,11 @@ private:
     double playStart = 0;
 };
 
-class BootTest : public AppTest {
+class BootTest : public ServicesTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        ResetServices();
-    }
     void TearDown() override {
         SplashController::CreatePlayer() = nullptr;
-        ResetServices();
-        AppTest::TearDown();
-    }
-    static void ResetServices() {
-        Tween::Reset();
-        Audio::SetOutput(std::make_unique<NullAudioOutput>());
-        Audio::Reset();
-        Device::Reset();
-        Time::SetTimeScale(1);
+        ServicesTest::TearDown();
     }
     void Script(std::vector<ScriptedLogo> script) {
         SplashController::CreatePlayer() = [this, script](SplashController&) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AppTestFixture.h"
+#include "ServicesFixture.h"
 #include "app/audio/AudioContainer.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"
@@ -41,7 +41,7 @@ struct SceneFlowRecorder : SceneFlow {
 // The world of the overlay: the dialog canvas with the stock message boxes,
 // the overlay canvas, the audio container template, a silent audio output and
 // a scene-flow recorder; every static reset before and after.
-class OverlayTest : public AppTest {
+class OverlayTest : public ServicesTest {
 protected:
     using Types = PF_GamePlay::GameplayEventTypes;
 
@@ -67,18 +67,13 @@ protected:
         ResetServices();
         AppTest::TearDown();
     }
+    // The services, and the UI's input, event system, canvas size and font metrics.
     static void ResetServices() {
-        drift::Tween::Reset();
-        drift::Audio::SetOutput(std::make_unique<drift::NullAudioOutput>());
-        drift::Audio::Reset();
-        drift::Localization::Reset();
-        drift::Device::Reset();
-        PF_GamePlay::ResetStatics();
+        ServicesTest::ResetServices();
         drift::Input::Reset();
         drift::EventSystem::Reset();
         drift::Canvas::SetScreenSizeOverride({1920, 1080});
         drift::FontMetrics::SetCurrent(nullptr);
-        drift::Time::SetTimeScale(1);
     }
     // Diagnostic lines kept in memory, off stderr, to read the order of requests.
     static void CaptureTrace() {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "AppTestFixture.h"
+#include "ServicesFixture.h"
 #include "DialogProbe.h"
 #include "app/boot/GameBoot.h"
 #include "app/dialog/DialogRegistry.h"
@@ -16,10 +16,6 @@
 #include "app/scene/VSController.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "platform/audio/Audio.h"
-#include "platform/audio/NullAudioOutput.h"
-#include "platform/device/Device.h"
-#include "platform/l10n/Localization.h"
-#include "platform/tween/Tween.h"
 
 using namespace drift;
 using Scenes = SceneController::GameScenes;
@@ -46,11 +42,10 @@ const char* TypeName(Types t) {
 // The persistent objects (application object and UI canvas) over small test
 // scenes named like the game's, with every gameplay event and scene load
 // written down with its frame.
-class SceneSwitchTest : public AppTest {
+class SceneSwitchTest : public ServicesTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        ResetServices();
+        ServicesTest::SetUp();
         GameBoot::RegisterTemplates();
         for (const char* name : {"ScLogin", "ScMainLobby", "ScGarageEx", "ScKVD_011", "ScKVD_Tutorial"})
             SceneManager::Register(name, 1, [name] { GameObject::Create(std::string("Scene ") + name); });
@@ -76,18 +71,7 @@ protected:
     }
     void TearDown() override {
         subscriptions.clear();
-        ResetServices();
-        AppTest::TearDown();
-    }
-    static void ResetServices() {
-        Tween::Reset();
-        Audio::SetOutput(std::make_unique<NullAudioOutput>());
-        Audio::Reset();
-        Localization::Reset();
-        Device::Reset();
-        PF_GamePlay::ResetStatics();
-        SceneManager::SetLoadFrames(3);
-        Time::SetTimeScale(1);
+        ServicesTest::TearDown();
     }
 
     template <class Channel>
