@@ -1,6 +1,7 @@
 #include "app/util/Easing.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/Math.h"
 
@@ -28,8 +29,10 @@ Easing::EasingFunction Easing::GetEasingFunction(EaseType type) {
         easeInElastic, easeOutElastic, easeInOutElastic,
         punch,
     };
+    // The table is indexed by EaseType: one curve for every type, in the enum's order.
+    static_assert(std::size(table) == static_cast<size_t>(EaseType::punch) + 1);
     const int i = static_cast<int>(type);
-    if (i < 0 || i >= static_cast<int>(sizeof(table) / sizeof(table[0]))) return nullptr;
+    if (i < 0 || i >= static_cast<int>(std::size(table))) return nullptr;
     return table[i];
 }
 
