@@ -4,7 +4,7 @@
 #include "backend/data/QV_CarRarity.h"
 #include "platform/json/JsonRecord.h"
 
-// The in-memory car spec (title data "CarSpec"): the handling constants every
+// The in-memory car data (title data "CarSpec"): the handling constants every
 // race car is built from and the rarity level caps. Defaults are the working
 // copy's (boostSpeed and boostShortSpeed 30) until a title-data copy replaces them.
 struct QV_O_CarSpecData {

@@ -22,8 +22,8 @@ int Hex(char c) {
 
 } // namespace
 
-bool RichText::ParseColor(const std::string& spec, Color& out) {
-    std::string s = spec;
+bool RichText::ParseColor(const std::string& text, Color& out) {
+    std::string s = text;
     if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) s = s.substr(1, s.size() - 2);
     if (!s.empty() && s[0] == '#') {
         if (s.size() != 7 && s.size() != 9) return false;

@@ -27,7 +27,7 @@ public:
     // The text without markup.
     static std::string Strip(const std::string& text);
     // "#RRGGBB", "#RRGGBBAA" or a colour name ("red", "white", ...).
-    static bool ParseColor(const std::string& spec, Color& out);
+    static bool ParseColor(const std::string& text, Color& out);
 };
 
 } // namespace drift

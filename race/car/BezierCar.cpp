@@ -135,15 +135,15 @@ void BezierCar::StartRace(int maxLapCount, BezierSolution::BezierSpline* path, s
             _carStar = std::max(1, car.star);
         }
     }
-    // 4. Speeds from the specification and the stats row.
-    const QV_O_CarSpecData& spec = context.carSpec;
-    _topSelfSpeed = 0.95f * (spec.topSpeed + (_lvSpeed + static_cast<float>(stats.TS)) * spec.tsPerLevel);
-    _accelFactor = spec.acceleration + (_lvAccel + static_cast<float>(stats.AC)) * spec.acPerLevel;
-    _BOOST_TIME = spec.boostTime;
-    _turnFactorGrip = spec.gripTurn;
-    _boostSpeed = spec.boostSpeed;
-    _boostShortSpeed = spec.boostShortSpeed;
-    _BOOST_TIME_SHORT = spec.boostTimeShort;
+    // 4. Speeds from the car's data and the stats row.
+    const QV_O_CarSpecData& carData = context.carSpec;
+    _topSelfSpeed = 0.95f * (carData.topSpeed + (_lvSpeed + static_cast<float>(stats.TS)) * carData.tsPerLevel);
+    _accelFactor = carData.acceleration + (_lvAccel + static_cast<float>(stats.AC)) * carData.acPerLevel;
+    _BOOST_TIME = carData.boostTime;
+    _turnFactorGrip = carData.gripTurn;
+    _boostSpeed = carData.boostSpeed;
+    _boostShortSpeed = carData.boostShortSpeed;
+    _BOOST_TIME_SHORT = carData.boostTimeShort;
     _maxLapCount = static_cast<float>(maxLapCount);
     // A restart must not inherit a boost still running when the last race stopped.
     _curBoostSpeed = 0;
@@ -151,10 +151,10 @@ void BezierCar::StartRace(int maxLapCount, BezierSolution::BezierSpline* path, s
     _speed = 0;
     // 5. The tank.
     const float f = context.tutorial < 3 ? 4.0f : 1.0f;
-    const float nitroStats = f * (spec.nitroCharge + (_lvCharge + static_cast<float>(stats.CH)) * spec.chPerLevel);
-    if (_boostCar) _boostCar->StartRace(context, nitroStats, _lvTank, spec.spin360, _carStar == 3 ? 1000.0f : 0.0f);
+    const float nitroStats = f * (carData.nitroCharge + (_lvCharge + static_cast<float>(stats.CH)) * carData.chPerLevel);
+    if (_boostCar) _boostCar->StartRace(context, nitroStats, _lvTank, carData.spin360, _carStar == 3 ? 1000.0f : 0.0f);
     // 6. Spin tolerance, wider for the first 30 races.
-    float m = spec.minTimeForSpin;
+    float m = carData.minTimeForSpin;
     if (context.raceCount < 30) m = m + drift::Mathf::Lerp(0.1f, 0.0f, static_cast<float>(context.raceCount + 1) / 30.0f);
     if (_driftCar) _driftCar->StartRace(m - 0.012f * _lvSpeed, context);
     // 7.

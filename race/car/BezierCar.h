@@ -16,7 +16,7 @@ class CarView;
 class DriftCar;
 
 // A race car: a kinematic point sliding along the track spline. It turns the
-// car's specification and part levels into speeds, advances along the spline
+// car's data and part levels into speeds, advances along the spline
 // every frame, runs the boost timers, counts laps, detects the player's goal
 // and raises the car's progress events. Its companions on the same object are
 // the DriftCar, the BoostCar, the MissionCar and the car's input source.

@@ -26,8 +26,8 @@ TEST(FormulaTest, LeaderBoardValueRoundsTheFloatProductHalfToEven) {
 }
 
 TEST(FormulaTest, MaxLevelIsZeroForACarNotOwned) {
-    QV_O_CarSpecData spec;
-    spec.raritySpecs = {{0, 10}, {2, 14}};
+    QV_O_CarSpecData carData;
+    carData.raritySpecs = {{0, 10}, {2, 14}};
     QV_CarStats epic;
     epic.Id = "car_007";
     epic.Rt = 2;
@@ -43,10 +43,10 @@ TEST(FormulaTest, MaxLevelIsZeroForACarNotOwned) {
     c.star = 2;
     std::vector<QV_O_CarItem> garage{a, b, c};
     std::vector<QV_CarStats> stats{epic, legendary};
-    EXPECT_EQ(KelConstants::MaxLevel("car_007", garage, stats, spec), 14 + 4);
-    EXPECT_EQ(KelConstants::MaxLevel("car_009", garage, stats, spec), 1); // rarity without a row
-    EXPECT_EQ(KelConstants::MaxLevel("car_050", garage, stats, spec), 10 + 2);
-    EXPECT_EQ(KelConstants::MaxLevel("car_123", garage, stats, spec), 0);
+    EXPECT_EQ(KelConstants::MaxLevel("car_007", garage, stats, carData), 14 + 4);
+    EXPECT_EQ(KelConstants::MaxLevel("car_009", garage, stats, carData), 1); // rarity without a row
+    EXPECT_EQ(KelConstants::MaxLevel("car_050", garage, stats, carData), 10 + 2);
+    EXPECT_EQ(KelConstants::MaxLevel("car_123", garage, stats, carData), 0);
 }
 
 TEST(FormulaTest, CarNameFallsBackToTheDefaultCar) {

@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the race tests and the race benchmark (no test framework
-// here): a small test car specification, a square spline, cars with scripted
+// here): a small test car's data, a square spline, cars with scripted
 // inputs and the per-frame state digest.
 
 #include <cstdint>
