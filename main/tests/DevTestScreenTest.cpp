@@ -102,7 +102,10 @@ TEST_F(DevTestScreenTest, HeadlessDisplayTakesTheUIListsAndHasNoPicture) {
 
 TEST_F(DevTestScreenTest, RendersRealPixelsUnderAVirtualDisplay) {
     std::string why;
-    auto screen = ScreenshotWindow::Open(&why);
+    bool displayStarted = false;
+    auto screen = ScreenshotWindow::Open(&why, true, &displayStarted);
+    // Only a machine without any display may skip; a display without a GL window is a fault.
+    if (!screen && displayStarted) FAIL() << why;
     if (!screen) GTEST_SKIP() << why;
     Display& display = screen->display();
 

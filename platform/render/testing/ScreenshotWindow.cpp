@@ -5,14 +5,16 @@
 
 namespace drift {
 
-std::unique_ptr<ScreenshotWindow> ScreenshotWindow::Open(std::string* why, bool hidden) {
+std::unique_ptr<ScreenshotWindow> ScreenshotWindow::Open(std::string* why, bool hidden, bool* displayStarted) {
     std::string reason;
+    if (displayStarted) *displayStarted = false;
     std::unique_ptr<ScreenshotWindow> w(new ScreenshotWindow());
     w->virtualDisplay_ = VirtualDisplay::Ensure(&reason);
     if (!w->virtualDisplay_) {
         if (why) *why = "no virtual display could be started: " + reason;
         return nullptr;
     }
+    if (displayStarted) *displayStarted = true;
     DisplayOptions opt;
     opt.window.width = 1280;
     opt.window.height = 720;

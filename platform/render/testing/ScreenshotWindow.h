@@ -21,8 +21,9 @@ public:
     };
 
     // Null with `why` set, worded for a skip message, when there is no virtual
-    // display or no OpenGL window on it.
-    static std::unique_ptr<ScreenshotWindow> Open(std::string* why, bool hidden = true);
+    // display or no OpenGL window on it. `displayStarted`, when given, tells the two
+    // apart: a display without a window is a broken renderer, not a missing one.
+    static std::unique_ptr<ScreenshotWindow> Open(std::string* why, bool hidden = true, bool* displayStarted = nullptr);
 
     Display& display() { return *display_; }
     const Display& display() const { return *display_; }
