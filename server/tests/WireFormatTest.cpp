@@ -43,6 +43,36 @@ TEST_F(ServiceFixture, BadRequestsGetClearErrorAnswers) {
     EXPECT_TRUE(invalid.json["errorDetails"].contains("Keys")) << invalid.json.dump();
 }
 
+TEST_F(ServiceFixture, OperatorCommandsHaveNoClientPath) {
+    auto login = SignIn("wire-admin");
+    const Json before = Call("/Client/GetUserInventory", Json::object(), login.ticket).data()["VirtualCurrency"];
+    const std::string id = login.playerId;
+    struct Attempt {
+        std::string path;
+        Json body;
+    };
+    const std::vector<Attempt> attempts = {
+        {"/Admin/SetMaintenance", Json{{"On", true}}},
+        {"/Admin/AddToWhiteList", Json{{"DisplayName", "Sneaky#KR"}}},
+        {"/Admin/BanUsers", Json{{"Bans", {{{"PlayFabId", id}}}}}},
+        {"/Server/BanUsers", Json{{"Bans", {{{"PlayFabId", id}}}}}},
+        {"/Admin/AddUserVirtualCurrency", Json{{"PlayFabId", id}, {"VirtualCurrency", "GM"}, {"Amount", 999}}},
+        {"/Server/AddUserVirtualCurrency", Json{{"PlayFabId", id}, {"VirtualCurrency", "GM"}, {"Amount", 999}}},
+        {"/Server/UpdateUserReadOnlyData", Json{{"PlayFabId", id}, {"Data", {{"LoginTracker", "1"}}}}},
+        {"/Client/SetMaintenance", Json{{"On", true}}},
+    };
+    for (const auto& a : attempts) {
+        auto reply = Post(a.path, a.body, login.ticket);
+        EXPECT_EQ(reply.status, 404) << a.path;
+        EXPECT_EQ(reply.errorCode(), 1131) << a.path;
+    }
+    // Nothing moved: no maintenance, no ban, the same balances, no read-only data.
+    auto again = SignIn("wire-admin", false);
+    ASSERT_FALSE(again.ticket.empty());
+    EXPECT_EQ(Call("/Client/GetUserInventory", Json::object(), again.ticket).data()["VirtualCurrency"], before);
+    EXPECT_TRUE(Call("/Client/GetUserReadOnlyData", Json::object(), again.ticket).data()["Data"].empty());
+}
+
 TEST_F(ServiceFixture, SessionTicketsExpire) {
     service.Clock().SetFakeTime(1'700'000'000'000);
     auto login = SignIn("wire-2");
