@@ -217,3 +217,39 @@ TEST_F(DialogTest, RegistrationPutsPooledDialogsOnlyIntoTheirPool) {
     }
     EXPECT_NE(Resources::Load("Prefabs/Dialog/Probe"), nullptr);
 }
+
+TEST_F(DialogTest, DialogWithoutComponentStaysAndItsCloseNeverCallsBack) {
+    DialogRegistry::Register("Bare", [](GameObject&) {});
+    manager->DoShow("Bare");
+    Engine::StepFrames(3);
+    GameObject* bare = manager->GetTop();
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(bare->activeSelf());
+    EXPECT_EQ(manager->GetTopDialogType(), std::nullopt);
+
+    int closed = 0;
+    manager->DoHide(false, [&] { ++closed; });
+    Engine::StepFrames(4);
+    EXPECT_TRUE(manager->IsEmpty());
+    EXPECT_EQ(closed, 0);
+    // The object is left where it was, still recorded: the name cannot open again.
+    EXPECT_TRUE(Ref<GameObject>(bare));
+    EXPECT_FALSE(manager->CanOpenPopUp("Bare"));
+}
+
+TEST_F(DialogTest, IsSceneActiveClosesEverythingWhenARecordedObjectIsGone) {
+    for (const char* name : {"A", "B"}) OpenShown(name);
+    EXPECT_TRUE(manager->IsSceneActive("A"));
+    EXPECT_FALSE(manager->IsSceneActive("Nope"));
+    manager->GetDialog("A")->SetActive(false);
+    EXPECT_FALSE(manager->IsSceneActive("A")); // inactive: false, nothing closes
+    EXPECT_EQ(manager->StackPopUp(), (Lines{"A", "B"}));
+
+    Engine::DestroyImmediate(manager->GetDialog("A"));
+    Restart();
+    EXPECT_FALSE(manager->IsSceneActive("A"));
+    EXPECT_TRUE(manager->IsEmpty());
+    EXPECT_EQ(DialogProbe::log, (Lines{"F+0 B OnFocus(false)", "F+0 B OnHide"}));
+    Engine::StepFrames(2);
+    EXPECT_EQ(manager->GetDialog("B"), nullptr);
+}
