@@ -132,6 +132,21 @@ TEST_F(GameTipTest, UnknownIdStopsTheShowingAndLeavesTheBannerWhereItWas) {
     EXPECT_FLOAT_EQ(Y(), -150);
 }
 
+TEST_F(GameTipTest, UnknownIdCatchesASlidingBannerWhereItIs) {
+    for (int framesIn : {5, 180 + 3}) { // mid slide in, mid slide out
+        tip->Init();
+        tip->ShowGameTip(19);
+        Engine::StepFrames(framesIn);
+        const float caught = Y();
+        ASSERT_GT(caught, -150) << framesIn;
+        ASSERT_LT(caught, 0) << framesIn;
+        tip->ShowGameTip(42);
+        Engine::StepFrames(60);
+        EXPECT_TRUE(Shown()) << framesIn;
+        EXPECT_FLOAT_EQ(Y(), caught) << framesIn;
+    }
+}
+
 TEST_F(GameTipTest, HideAndInitEndAShowing) {
     for (bool hide : {true, false}) {
         tip->ShowGameTip(5);

@@ -47,7 +47,11 @@ void GameTip::ShowGameTip(int id) {
         if (!tips.empty()) id = Random::Range(0, static_cast<int>(tips.size()));
         _tipTime = TIME_FOR_VS;
     }
-    if (_IEActive.IsRunning()) StopRoutine(_IEActive);
+    if (_IEActive.IsRunning()) {
+        StopRoutine(_IEActive);
+        // The slide is part of the showing: a banner caught mid-way stops there.
+        if (RectTransform* rt = BannerRect()) Tween::Kill(rt);
+    }
     _IEActive = {};
 
     const data_GameTip* tip = nullptr;
