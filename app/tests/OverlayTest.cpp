@@ -97,6 +97,9 @@ TEST_F(OverlayHandlingTest, EnteringLobbyAndGarageRunTheirStepsInOrder) {
         EXPECT_EQ(TraceLines({"top hud", "game tip", "frame rate"}), c.steps) << static_cast<int>(c.type);
         EXPECT_EQ(Device::VSyncCount(), c.vsync);
         EXPECT_EQ(Device::TargetFrameRate(), c.fps);
+        // Both frame rates keep the game running in the background; leaving changes no setting.
+        const bool setsFrameRate = c.type == Types::EnterLobby || c.type == Types::EnterGarage;
+        EXPECT_EQ(Device::RunInBackground(), setsFrameRate) << static_cast<int>(c.type);
     }
     EXPECT_EQ(Hud()->hudType(), TopHudManager::HUDType::Garage);
 }
