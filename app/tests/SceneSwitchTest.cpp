@@ -305,10 +305,18 @@ TEST_F(SceneSwitchTest, TheFadeCoverGoesHalfTransparentThenHides) {
     EXPECT_TRUE(loading->_goCover->activeSelf());
     StepUntil([&] { return Idle(); });
     // LeaveTransition came in the last frame: 0.5 s of in-expo fade to 0.5.
+    EXPECT_LT(bg->color.a, 1.0f); // the fade's first frame
     for (int i = 0; i < 15; ++i) Step();
     EXPECT_GT(bg->color.a, 0.97f); // in-expo barely moves in its first half
     EXPECT_TRUE(loading->_goCover->activeSelf());
-    StepUntil([&] { return !loading->_goCover->activeSelf(); }, 40);
+    int frames = 15;
+    for (; frames < 60 && loading->_goCover->activeSelf(); ++frames) {
+        EXPECT_GT(bg->color.a, 0.5f);
+        Step();
+    }
+    // Hidden when the 0.5 s fade ends, not before: the fade already moved in
+    // the LeaveTransition frame, so that frame and 29 more make its 30 frames.
+    EXPECT_EQ(frames, 29);
     EXPECT_FLOAT_EQ(bg->color.a, 0.5f);
     EXPECT_FALSE(bg->gameObject()->activeSelf());
 

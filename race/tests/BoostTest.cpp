@@ -64,10 +64,13 @@ TEST_F(BoostTest, BoostNeedsOneCommittedGauge) {
 
 TEST_F(BoostTest, SecondBoostWhileBoostingIsIgnored) {
     TestCar t = Start({{40, Boost}, {50, Boost}, {60, Boost}}, 3);
-    t.boost->_curNitro = 1200; // a full tank of level 1 (of 10)
+    // Enough for more boosts: after the first (and its stop, which fills the
+    // tank of level 1 to its 1200) a gauge is still there, so only the
+    // Boosting flag keeps the next two from firing.
+    t.boost->_curNitro = 2500;
     drift::Engine::StepFrames(70);
     EXPECT_EQ(fired.size(), 1u);
-    EXPECT_EQ(t.boost->_curNitro, 200.0f);
+    EXPECT_EQ(t.boost->_curNitro, 1200.0f);
     EXPECT_EQ(t.mission->_reacingRecord.recordBoost, 1);
     EXPECT_EQ(t.mission->_reacingRecord.recordSuperBoost, 0); // fired after the start's short boost
 }
