@@ -20,6 +20,11 @@ struct World {
     std::vector<Ref<Component>> destroyComponents;
     bool prototypeBuild = false;
     Event<> hooks[3];
+    // Inside a frame step, objects destroyed at once (a scene load, DestroyImmediate) may
+    // be the very component whose code is running: they are dead at once but their
+    // memory is freed when the step ends, and the lists are compacted only at step 8.
+    int frameDepth = 0;
+    std::vector<std::unique_ptr<GameObject>> graveyard;
 };
 
 World& W() {
@@ -33,11 +38,13 @@ void CollectTree(GameObject* g, std::vector<GameObject*>& out) {
 }
 
 void CompactComponents() {
+    if (W().frameDepth > 0) return; // a step may be iterating the list: step 8 compacts
     auto& v = W().components;
     v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
 }
 
 void CompactObjects() {
+    if (W().frameDepth > 0) return;
     auto& v = W().objects;
     v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
 }
@@ -282,7 +289,15 @@ void Engine::DestroyNow(GameObject* g) {
         t->transform_->parent_ = nullptr;
         auto& objs = W().objects;
         for (auto& slot : objs)
-            if (slot.get() == t) { slot.reset(); break; }
+            if (slot.get() == t) {
+                if (W().frameDepth > 0) {
+                    t->Life()->alive = false;
+                    for (auto& c : t->components_) c->Life()->alive = false;
+                    W().graveyard.push_back(std::move(slot));
+                }
+                slot.reset();
+                break;
+            }
     }
 }
 
@@ -378,6 +393,7 @@ void Engine::RemoveHook(FrameHook hook, const HandlerKey& key) { W().hooks[stati
 
 void Engine::StepFrame() {
     auto& w = W();
+    ++w.frameDepth;
     Time::BeginFrame();
     // 1. background work, async loads and input
     MainThreadQueue::Drain();
@@ -412,10 +428,17 @@ void Engine::StepFrame() {
     // 7. scene activation
     SceneManager::AdvanceAsyncLoads();
     // 8. deferred destruction
+    --w.frameDepth; // nothing iterates the lists here
     RunDeferredDestroys();
+    ++w.frameDepth;
     // 9. render, end of frame
     w.hooks[static_cast<int>(FrameHook::Render)].Invoke();
     Routines::ResumeEndOfFrame();
+    if (--w.frameDepth == 0) {
+        w.graveyard.clear();
+        CompactObjects();
+        CompactComponents();
+    }
 }
 
 void Engine::StepFrames(int n) {
@@ -457,6 +480,8 @@ void Engine::Reset() {
         }
     w.objects.clear();
     w.components.clear();
+    w.graveyard.clear();
+    w.frameDepth = 0;
     constructionDepth_ = 0;
     quitRequested_ = false;
     w.prototypeBuild = false;

@@ -6,6 +6,25 @@
 using namespace drift;
 
 namespace {
+std::vector<std::string> g_sceneLog;
+
+// Loads scene "B" from its first Update, then goes on using itself.
+struct SceneSwitcher : Component {
+    int updates = 0;
+    ~SceneSwitcher() override { g_sceneLog.push_back("freed"); }
+    void OnDestroy() override { g_sceneLog.push_back("OnDestroy"); }
+    void Update() override {
+        if (updates++ > 0) return;
+        SceneManager::LoadScene("B");
+        g_sceneLog.push_back("after load " + std::to_string(updates));
+    }
+};
+
+struct UpdateCounter : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,6 +68,10 @@ TEST_F(SceneTest, EveryLoadWritesASceneTraceLine) {
 
 TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilAllowedThenActivatesNextFrame) {
     SceneManager::LoadScene("A");
+    GameObject* keeper = GameObject::Create("keeper");
+    keeper->SetSurviveSceneLoad();
+    Ref<GameObject> hidden = GameObject::Create("hidden");
+    hidden->SetHideFlags(HideFlags::Hidden);
     auto op = SceneManager::LoadSceneAsync("B");
     ASSERT_TRUE(op);
     op->allowSceneActivation = false;
@@ -64,6 +87,27 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilAllowedThenActivatesNextFram
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(SceneManager::GetActiveScene().name, "B");
     EXPECT_EQ(loaded.back(), "B");
+    EXPECT_EQ(Engine::Find("inA"), nullptr);
+    EXPECT_NE(Engine::Find("inB"), nullptr);
+    EXPECT_EQ(Engine::Find("keeper"), keeper);
+    EXPECT_TRUE(hidden);
+}
+
+TEST_F(SceneTest, ALoadFromARunningComponentFreesItOnlyAfterTheStep) {
+    g_sceneLog.clear();
+    SceneManager::Register("Switch", 2, [] { GameObject::Create("switcher")->AddComponent<SceneSwitcher>(); });
+    SceneManager::LoadScene("Switch");
+    GameObject* keeper = GameObject::Create("keeper");
+    keeper->SetSurviveSceneLoad();
+    auto* counter = keeper->AddComponent<UpdateCounter>(); // listed after the switcher
+    Engine::StepFrame();
+    // Destroyed at once (gone for queries, OnDestroy ran), but its memory outlives its own Update.
+    EXPECT_EQ(g_sceneLog, (std::vector<std::string>{"OnDestroy", "after load 1", "freed"}));
+    EXPECT_EQ(Engine::Find("switcher"), nullptr);
+    EXPECT_NE(Engine::Find("inB"), nullptr);
+    EXPECT_EQ(counter->updates, 1); // the load did not make the frame skip a survivor
+    Engine::StepFrame();
+    EXPECT_EQ(counter->updates, 2);
 }
 
 TEST_F(SceneTest, AsyncLoadReportsProgressOverFrames) {
