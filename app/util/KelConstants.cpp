@@ -13,8 +13,10 @@ int KelConstants::GetLeaderBoardValue(float seconds) {
 }
 
 float KelConstants::GetRecordTime(int record) {
-    float seconds = static_cast<float>(1200000 - record) / 10000.0f;
-    return std::nearbyint(seconds * 100.0f) / 100.0f;
+    // Products in single precision, as the game computes it: the hundredths are
+    // rounded half to even, then scaled back with a multiply (not a divide).
+    float hundredths = static_cast<float>(1200000 - record) * 0.0001f * 100.0f;
+    return std::nearbyint(hundredths) * 0.01f;
 }
 
 int KelConstants::MaxLevel(const std::string& carId, const std::vector<QV_O_CarItem>& garage,

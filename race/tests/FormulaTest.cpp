@@ -20,7 +20,12 @@ TEST(FormulaTest, LeaderBoardValueRoundsTheFloatProductHalfToEven) {
     }
     EXPECT_EQ(KelConstants::GetRecordTime(445000), 75.5f);
     EXPECT_EQ(KelConstants::GetRecordTime(200000), 100.0f);
-    EXPECT_EQ(KelConstants::GetRecordTime(1200000 - 123456), 12.35f); // 12.3456 to the hundredth
+    EXPECT_EQ(KelConstants::GetRecordTime(1200000 - 123456), 1235.0f * 0.01f); // 12.3456 to the hundredth
+    EXPECT_EQ(KelConstants::GetRecordTime(365500), 8345.0f * 0.01f);            // 83.45
+    EXPECT_EQ(KelConstants::GetRecordTime(1200000), 0.0f);
+    // The game's float products, not a division: 119.955 s comes out as
+    // 11995.499 hundredths and rounds down (a division would give 119.96).
+    EXPECT_EQ(KelConstants::GetRecordTime(450), 11995.0f * 0.01f);
     // A time no race takes saturates instead of overflowing.
     EXPECT_EQ(KelConstants::GetLeaderBoardValue(1e30f), 1200000 - 1000000000);
 }
