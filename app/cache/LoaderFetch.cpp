@@ -1,5 +1,7 @@
 #include "app/cache/LoaderFetch.h"
 
+#include <functional>
+
 #include "app/cache/CacheFolder.h"
 #include "platform/http/Http.h"
 #include "platform/trace/Trace.h"
@@ -34,7 +36,10 @@ drift::Routine LoaderFetch::Fetch(std::string url, double timeoutSeconds, std::s
             pending->done = true;
         },
         timeoutSeconds);
-    co_await drift::Until([pending] { return pending->done; });
+    // Named, not a temporary in the co_await: GCC 12 destroys a capturing lambda
+    // temporary there twice, which would release `pending` once too often.
+    std::function<bool()> answered = [pending] { return pending->done; };
+    co_await drift::Until(answered);
     const drift::HttpResponse& r = pending->response;
     out->ok = r.Ok();
     if (out->ok) out->bytes = r.body;

@@ -171,6 +171,9 @@ struct WaitPredicate {
     }
     void await_resume() const noexcept {}
 };
+// Pass a named predicate when its lambda captures anything with a destructor
+// (a shared_ptr, a string): GCC 12 destroys a capturing lambda temporary inside
+// a co_await expression twice. `auto ready = [p] {...}; co_await Until(ready);`
 inline WaitPredicate Until(std::function<bool()> p) { return {std::move(p), false}; }
 inline WaitPredicate While(std::function<bool()> p) { return {std::move(p), true}; }
 
