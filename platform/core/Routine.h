@@ -171,9 +171,11 @@ struct WaitPredicate {
     }
     void await_resume() const noexcept {}
 };
-// Pass a named predicate when its lambda captures anything with a destructor
-// (a shared_ptr, a string): GCC 12 destroys a capturing lambda temporary inside
-// a co_await expression twice. `auto ready = [p] {...}; co_await Until(ready);`
+// Pass a named predicate when its lambda captures anything: GCC 12 destroys a
+// capturing lambda temporary inside a co_await expression twice (a captured
+// shared_ptr is released once too often). Name it first as a
+// std::function<bool()>, then await Until(thatName); scripts/check-co-await-lambdas
+// guards this.
 inline WaitPredicate Until(std::function<bool()> p) { return {std::move(p), false}; }
 inline WaitPredicate While(std::function<bool()> p) { return {std::move(p), true}; }
 

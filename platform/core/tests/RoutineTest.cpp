@@ -151,7 +151,8 @@ TEST_F(RoutineTest, UntilPredicateAndAsyncOperation) {
     std::vector<std::string> seen;
     struct Local {
         static Routine Wait(bool* flag, std::shared_ptr<AsyncOperation> op, std::vector<std::string>* seen) {
-            co_await Until([flag] { return *flag; });
+            std::function<bool()> raised = [flag] { return *flag; };
+            co_await Until(raised);
             seen->push_back("flag");
             co_await Await(op);
             seen->push_back("op");
