@@ -15,7 +15,14 @@ namespace {
 struct World {
     std::vector<std::unique_ptr<GameObject>> objects;   // creation order; null slots compacted at frame end
     std::vector<Component*> components;                  // creation order; null slots compacted at frame end
-    std::vector<Component*> pending;                     // created inside a construction scope
+    // What became active inside a construction scope, in the order it happened: a
+    // component attached (root empty) or an existing tree activated (component null).
+    // Both get their Awake/OnEnable when the outermost scope ends.
+    struct Pending {
+        Ref<Component> component;
+        Ref<GameObject> root;
+    };
+    std::vector<Pending> pending;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
     bool prototypeBuild = false;
@@ -53,8 +60,7 @@ void Unlist(Component* c) {
     auto& v = W().components;
     auto it = std::find(v.begin(), v.end(), c);
     if (it != v.end()) *it = nullptr;
-    auto& p = W().pending;
-    p.erase(std::remove(p.begin(), p.end(), c), p.end());
+    std::erase_if(W().pending, [c](const World::Pending& p) { return p.component.GetUnchecked() == c; });
 }
 
 } // namespace
@@ -117,7 +123,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     if (prototype_) return;
     Engine::RegisterComponent(raw);
     if (Engine::InConstruction()) {
-        W().pending.push_back(raw);
+        W().pending.push_back({raw, nullptr});
         return;
     }
     if (activeInHierarchy() && IsAlive()) {
@@ -180,21 +186,29 @@ void Engine::DisableComponent(Component* c) {
 }
 
 void Engine::ActivateTree(GameObject* root) {
-    if (root->prototype_ || InConstruction()) return;
+    if (root->prototype_) return;
+    if (InConstruction()) {
+        // A respawn, a reparent or a SetActive(true) inside a builder: the tree is
+        // woken and enabled when the builder ends, with what the builder created.
+        W().pending.push_back({nullptr, root});
+        return;
+    }
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     for (GameObject* g : tree) {
         if (!g->IsAlive() || !g->activeInHierarchy()) continue;
         // Index loop: a step may add components to this object.
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            if (!c->IsAlive()) continue;
-            if (!c->awoken_) { c->awoken_ = true; c->Awake(); }
-            if (c->enabled_ && !c->enableCalled_ && c->IsAlive() && g->activeInHierarchy()) {
-                c->enableCalled_ = true;
-                c->OnEnable();
-            }
-        }
+        for (size_t i = 0; i < g->components_.size(); ++i) WakeAndEnable(g->components_[i].get());
+    }
+}
+
+void Engine::WakeAndEnable(Component* c) {
+    GameObject* g = c->gameObject_;
+    if (!c->IsAlive() || !g->activeInHierarchy()) return;
+    if (!c->awoken_) { c->awoken_ = true; c->Awake(); }
+    if (c->enabled_ && !c->enableCalled_ && c->IsAlive() && g->activeInHierarchy()) {
+        c->enableCalled_ = true;
+        c->OnEnable();
     }
 }
 
@@ -213,16 +227,14 @@ void Engine::DeactivateTree(GameObject* root) {
 
 void Engine::EndConstruction() {
     if (--constructionDepth_ > 0) return;
-    std::vector<Component*> batch;
+    std::vector<World::Pending> batch;
     batch.swap(W().pending);
-    for (Component* c : batch) {
-        GameObject* g = c->gameObject_;
-        if (!c->IsAlive() || !g->activeInHierarchy()) continue;
-        if (!c->awoken_) { c->awoken_ = true; c->Awake(); }
-        if (c->enabled_ && !c->enableCalled_ && c->IsAlive() && g->activeInHierarchy()) {
-            c->enableCalled_ = true;
-            c->OnEnable();
-        }
+    // In the order things became active; the flags keep each step to once per
+    // component when a new object also sits under a re-activated tree.
+    // Refs, because an earlier step of the batch may destroy a later entry.
+    for (const World::Pending& p : batch) {
+        if (Component* c = p.component.Get()) WakeAndEnable(c);
+        else if (GameObject* root = p.root.Get()) ActivateTree(root);
     }
 }
 

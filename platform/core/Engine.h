@@ -106,13 +106,17 @@ private:
         }
     }
     static void DestroyNow(GameObject* g);
+    static void WakeAndEnable(Component* c); // Awake once, then OnEnable, if active
 
     static inline int constructionDepth_ = 0;
     static inline bool quitRequested_ = false;
 };
 
 // Marks the objects created inside it as one tree under construction: their
-// Awake and OnEnable run when the scope ends (how templates build their trees).
+// Awake and OnEnable run when the scope ends (how scenes and templates build
+// their trees). An existing object made active inside it (a pool respawn, a
+// reparent under an active parent, SetActive(true)) is woken and enabled then
+// too, in the order things became active, each component once.
 class ConstructionScope {
 public:
     ConstructionScope() { Engine::BeginConstruction(); }
