@@ -4,10 +4,13 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/core/Log.h"
+#include "platform/time/Clock.h"
+
+#include "platform/trace/Trace.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 namespace {
@@ -157,7 +160,7 @@ void Component::SetEnabled(bool value) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject_->activeInHierarchy() || !IsAlive()) {
-        Log::Warning("routine not started: object '" + gameObject_->name() + "' is inactive");
+        Trace::Warning("routine not started: object '" + gameObject_->name() + "' is inactive");
         return {};
     }
     return Routines::StartOwned(this, std::move(routine));
@@ -465,17 +468,42 @@ bool Engine::StepUntil(const std::function<bool()>& done, int maxFrames) {
     return done();
 }
 
-void Engine::RunPaced(const std::function<bool()>& keepRunning, double targetFps) {
-    using clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / (targetFps > 0 ? targetFps : 60.0)));
-    auto next = clock::now();
-    while (!quitRequested_ && keepRunning()) {
+double FramePacing::Period() const {
+    const double byRate = targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0;
+    const double bySync = vSyncCount > 0 ? vSyncCount / 60.0 : 0.0;
+    const double period = std::max(byRate, bySync);
+    return period > 0 ? period : 1.0 / 60;
+}
+
+namespace {
+std::function<void(double)>& PacingWait() {
+    static std::function<void(double)> wait;
+    return wait;
+}
+} // namespace
+
+void Engine::SetPacingWait(std::function<void(double seconds)> wait) { PacingWait() = std::move(wait); }
+
+void Engine::RunPaced(const std::function<bool()>& keepRunning, const std::function<FramePacing()>& pacing) {
+    double next = Clock::RealTimeSeconds();
+    while (!QuitRequested() && keepRunning()) {
         StepFrame();
+        const double period = (pacing ? pacing() : FramePacing{}).Period();
         next += period;
-        auto now = clock::now();
-        if (next > now) std::this_thread::sleep_until(next);
-        else if (now - next > period * 4) next = now; // fell behind: do not try to catch up
+        double now = Clock::RealTimeSeconds();
+        if (next > now) {
+            if (PacingWait()) PacingWait()(next - now);
+            else std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+        } else if (now - next > period * 4) {
+            next = now; // fell behind: do not try to catch up
+        }
     }
+}
+
+int Engine::RunFrames(int maxFrames) {
+    int ran = 0;
+    for (; ran < maxFrames && !QuitRequested(); ++ran) StepFrame();
+    return ran;
 }
 
 void Engine::Reset() {
@@ -496,6 +524,7 @@ void Engine::Reset() {
     w.frameDepth = 0;
     constructionDepth_ = 0;
     quitRequested_ = false;
+    PacingWait() = nullptr;
     w.prototypeBuild = false;
     MainThreadQueue::Clear();
     SceneManager::Reset();
@@ -507,3 +536,8 @@ void Engine::BeginPrototypeBuild() { W().prototypeBuild = true; }
 void Engine::EndPrototypeBuild() { W().prototypeBuild = false; }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::World, &drift::Engine::Reset);
+} // namespace

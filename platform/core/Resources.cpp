@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/trace/Trace.h"
 #include "platform/fs/Folders.h"
 
 

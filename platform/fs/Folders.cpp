@@ -1,4 +1,5 @@
 #include "platform/fs/Folders.h"
+#include "platform/reset/ProcessReset.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -98,3 +99,8 @@ void Folders::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &drift::Folders::Reset);
+} // namespace

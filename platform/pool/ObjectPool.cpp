@@ -1,7 +1,7 @@
 #include "platform/pool/ObjectPool.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/trace/Trace.h"
 #include "platform/core/Routine.h"
 
 namespace drift {

@@ -1,4 +1,5 @@
 #include "platform/random/Random.h"
+#include "platform/reset/ProcessReset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,3 +116,8 @@ void Random::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &drift::Random::Reset);
+} // namespace

@@ -1,4 +1,5 @@
 #include "platform/standins/AttributionRecorder.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 
@@ -16,3 +17,8 @@ std::vector<std::string> AttributionRecorder::Tokens() const {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { drift::AttributionRecorder::Shared().Reset(); });
+} // namespace

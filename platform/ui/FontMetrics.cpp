@@ -1,4 +1,5 @@
 #include "platform/ui/FontMetrics.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 namespace {
@@ -25,3 +26,8 @@ float FixedFontMetrics::Advance(char32_t c, float fontSize, bool bold) const {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { drift::FontMetrics::SetCurrent(nullptr); });
+} // namespace
