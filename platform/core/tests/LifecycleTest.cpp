@@ -304,3 +304,23 @@ TEST_F(LifecycleTest, ObjectsActivatedInsideABuilderAreEnabledWhenItEnds) {
         EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "old:ping"), 1);
     }
 }
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesItsObjectAndTheOthers) {
+    GameObject* g = GameObject::Create("g");
+    auto* doomed = g->AddComponent<Probe>("doomed");
+    g->AddComponent<Probe>("kept");
+    Ref<Component> ref = doomed;
+    Engine::StepFrame();
+    g_log.clear();
+    Engine::Destroy(doomed);
+    EXPECT_FALSE(ref); // gone for queries at once
+    EXPECT_EQ(g->GetComponents<Probe>().size(), 1u);
+    Engine::StepFrame();
+    // The destroyed one no longer updates; its steps end the frame.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"kept:Update", "kept:LateUpdate", "doomed:OnDisable", "doomed:OnDestroy"}));
+    EXPECT_EQ(g->GetComponents<Probe>().size(), 1u);
+    EXPECT_EQ(Engine::Find("g"), g);
+    g_log.clear();
+    Engine::StepFrame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"kept:Update", "kept:LateUpdate"}));
+}
