@@ -7,8 +7,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/trace/Trace.h"
 #include "platform/fs/File.h"
+#include "platform/trace/Trace.h"
 
 namespace fs = std::filesystem;
 

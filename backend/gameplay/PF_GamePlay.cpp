@@ -1,4 +1,5 @@
 #include "backend/gameplay/PF_GamePlay.h"
+
 #include "platform/reset/ProcessReset.h"
 
 namespace {

@@ -26,7 +26,6 @@ bool HasAny(const std::string& lower, std::initializer_list<const char*> words) 
     return false;
 }
 
-
 std::vector<float> Tone(uint32_t h, int rate) {
     double freq = 440.0 + (h % 880);
     double seconds = 0.12 + ((h >> 10) % 28) / 100.0;

@@ -6,11 +6,11 @@
 
 #include "platform/time/Clock.h"
 
-#include "platform/trace/Trace.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 namespace {

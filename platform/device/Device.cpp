@@ -10,8 +10,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/crypto/Md5.h"
-#include "platform/trace/Trace.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 

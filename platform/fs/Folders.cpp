@@ -1,9 +1,10 @@
 #include "platform/fs/Folders.h"
-#include "platform/reset/ProcessReset.h"
 
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+
+#include "platform/reset/ProcessReset.h"
 
 #ifndef DRIFT_CONTENT_DIR
 #define DRIFT_CONTENT_DIR "content"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/trace/Trace.h"
 #include "platform/core/Resources.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 namespace {

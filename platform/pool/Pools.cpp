@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/trace/Trace.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 namespace {

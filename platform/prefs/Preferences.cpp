@@ -5,8 +5,8 @@
 #include "platform/fs/File.h"
 #include "platform/fs/Folders.h"
 #include "platform/json/JsonRecord.h"
-#include "platform/trace/Trace.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 

@@ -1,10 +1,11 @@
 #include "platform/random/Random.h"
-#include "platform/reset/ProcessReset.h"
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <mutex>
+
+#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 

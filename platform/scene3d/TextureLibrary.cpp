@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/trace/Trace.h"
 #include "platform/core/Time.h"
 #include "platform/fs/Folders.h"
-#include "platform/scene3d/ImageFile.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/scene3d/ImageFile.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 namespace {

@@ -1,4 +1,5 @@
 #include "platform/standins/AttributionRecorder.h"
+
 #include "platform/reset/ProcessReset.h"
 
 namespace drift {

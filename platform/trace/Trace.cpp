@@ -1,11 +1,12 @@
 #include "platform/trace/Trace.h"
-#include "platform/reset/ProcessReset.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
+
+#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 

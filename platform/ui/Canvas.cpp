@@ -4,8 +4,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/ui/EventSystem.h"
 
 namespace drift {
 namespace {

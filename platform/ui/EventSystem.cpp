@@ -6,10 +6,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/UILayout.h"
-#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 namespace {

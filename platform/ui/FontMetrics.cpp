@@ -1,4 +1,5 @@
 #include "platform/ui/FontMetrics.h"
+
 #include "platform/reset/ProcessReset.h"
 
 namespace drift {

@@ -1,8 +1,8 @@
 #include "platform/ui/SpriteAtlas.h"
 
+#include "platform/reset/ProcessReset.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/PlaceholderArt.h"
-#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 namespace {

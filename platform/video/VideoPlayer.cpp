@@ -5,10 +5,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioStream.h"
-#include "platform/trace/Trace.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/scene3d/Texture.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 
