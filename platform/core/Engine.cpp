@@ -4,12 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/time/Clock.h"
-
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
 
 namespace drift {

@@ -35,7 +35,7 @@ public:
     static void SetTargetFrameRate(int framesPerSecond);
     static int VSyncCount();
     static void SetVSyncCount(int count);
-    // Both, as the paced loop reads them before every frame (Engine::RunPaced).
+    // Both, as the paced loop reads them after every frame (Engine::RunPaced).
     static FramePacing Pacing();
     // Screen sleep time-out in seconds (-1 never sleep, -2 the system setting).
     static int SleepTimeout();

@@ -4,7 +4,7 @@
 namespace drift {
 
 // A small seeded stream of numbers owned by whoever draws from it: placeholder
-// sounds and pictures, particle systems, a car's presentation. It is kept apart
+// sounds, particle systems, a car's presentation. It is kept apart
 // from the game's random source (Random) so that drawing, hearing or emitting
 // never changes what the game draws; the same seed gives the same values on
 // every build. xorshift32.
