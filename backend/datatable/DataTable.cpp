@@ -1,8 +1,8 @@
 #include "backend/datatable/DataTable.h"
 
-#include "platform/core/Log.h"
 #include "platform/prefs/KeyedSaveFile.h"
 #include "platform/random/Random.h"
+#include "platform/trace/Trace.h"
 
 void DataTable::LoadData(std::function<void()> callback) { StartRoutine(LoadRoutine(std::move(callback))); }
 
@@ -11,7 +11,7 @@ drift::Routine DataTable::LoadRoutine(std::function<void()> callback) {
     auto loaded = drift::KeyedSaveFile::TryLoad<data_GameData>(TAG_GAME_DATA, DATA_FILE, drift::SaveLocation::Resources);
     if (!loaded) {
         // The table ships with the game: without it the start sequence cannot go on.
-        drift::Log::Error(std::string("data table ") + DATA_FILE + " not loaded (a packaging fault): " +
+        drift::Trace::Error(std::string("data table ") + DATA_FILE + " not loaded (a packaging fault): " +
                           loaded.Error().Text());
         co_return;
     }

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/SingletonSlots.h"
 #include "app/overlay/GameplayChannels.h"
 #include "backend/bridge/PF_Bridge.h"
 #include "backend/bridge/PF_Client.h"
 #include "platform/core/Core.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/standins/AnalyticsRecorder.h"
 #include "platform/time/Clock.h"
 #include "server/LocalService.h"
@@ -63,11 +63,10 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
+    // The process reset clears the bridge's events and the game's client with the singleton slots.
     static void ResetWorld() {
-        drift::Engine::Reset();
+        drift::ProcessReset::Run();
         drift::MainThreadQueue::Clear();
-        SingletonSlots::ResetAll();   // the bridge's events and the game's client too
-        drift::AnalyticsRecorder::Shared().Reset();
         drift::Clock::Reset();
     }
 

@@ -80,7 +80,9 @@ TEST_F(BridgeTest, EveryRefusedCallTakesTheSameRoadWithOrWithoutAnErrorListener)
             EXPECT_EQ(packets[0].value.get<std::string>().rfind("[ERR] " + error->apiEndpoint + " ", 0), 0u);
             EXPECT_EQ(overlayEvents, kBothBusyCleared);
             ASSERT_EQ(errorEvents.size(), listening ? 1u : 0u);
-            if (listening) EXPECT_EQ(errorEvents[0].details, error->errorMessage);
+            if (listening) {
+                EXPECT_EQ(errorEvents[0].details, error->errorMessage);
+            }
         }
     }
 }
@@ -144,8 +146,12 @@ TEST_F(ScriptCheckTest, AScriptErrorIsRefusedAndReportedOnlyWhileSomebodyListens
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.function) + (c.listening ? ", listened to" : ", nobody listening"));
         ExecuteCloudScriptResult result = Run(c.function);
-        if (std::string(c.function) == "TestEcho") EXPECT_FALSE(result.Logs.empty());
-        if (std::string(c.function) == "TestRefuse") EXPECT_EQ(result.Logs.size(), 1u);
+        const std::string function = c.function;
+        if (function == "TestEcho") {
+            EXPECT_FALSE(result.Logs.empty());
+        } else if (function == "TestRefuse") {
+            EXPECT_EQ(result.Logs.size(), 1u);   // one log line before the refusal
+        }
         AnalyticsRecorder::Shared().Reset();
         overlayEvents.clear();
         errorEvents.clear();

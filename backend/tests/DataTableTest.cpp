@@ -5,16 +5,15 @@
 #include <random>
 #include <set>
 
-#include "app/core/SingletonSlots.h"
 #include "app/tip/GameTipRows.h"
 #include "app/util/KelConstants.h"
 #include "backend/datatable/DataTable.h"
 #include "backend/tools/ShippedDataTable.h"
 #include "platform/core/Core.h"
-#include "platform/core/Log.h"
 #include "platform/fs/Folders.h"
 #include "platform/prefs/KeyedSaveFile.h"
-#include "platform/random/Random.h"
+#include "platform/reset/ProcessReset.h"
+#include "platform/trace/Trace.h"
 
 namespace {
 
@@ -30,12 +29,7 @@ protected:
         std::error_code ec;
         if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
-    static void Reset() {
-        Engine::Reset();
-        SingletonSlots::ResetAll();
-        drift::Folders::Reset();
-        drift::Random::Reset();
-    }
+    static void Reset() { drift::ProcessReset::Run(); }
     // A content folder of the test's own, with `text` as ES/DataTable.bytes (none when empty).
     void UseContent(const std::string& text) {
         std::random_device rd;
@@ -98,11 +92,7 @@ TEST_F(DataTableTest, TheShippedTableLoadsInTheFrameAfterTheCall) {
     EXPECT_NE(table.GetRandomTrack(), nullptr);
 }
 
-std::vector<std::string> logged;
-void KeepLogLine(const std::string& line) { logged.push_back(line); }
-
 TEST_F(DataTableTest, AMissingOrMisshapenTableNeverCallsBackAndLeavesTheTableEmpty) {
-    drift::Log::SetSink(&KeepLogLine);
     struct Case {
         const char* name;
         std::string file;
@@ -117,14 +107,14 @@ TEST_F(DataTableTest, AMissingOrMisshapenTableNeverCallsBackAndLeavesTheTableEmp
         SCOPED_TRACE(c.name);
         Reset();
         UseContent(c.file);
-        logged.clear();
+        drift::Trace::SetEcho(false);
         EXPECT_FALSE(Load());
         EXPECT_TRUE(Data().trackInfoList.empty());
         EXPECT_TRUE(Data().carInfoDictionary.carIdList.empty());
+        auto logged = drift::Trace::Warnings();
         ASSERT_EQ(logged.size(), 1u);   // a packaging fault, said once
         EXPECT_NE(logged[0].find("ES/DataTable.bytes"), std::string::npos);
     }
-    drift::Log::SetSink(nullptr);
 }
 
 TEST_F(DataTableTest, FindersAnswerTheFirstMatchAndNullOutsideTheRows) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/core/SingletonSlots.h"
 #include "backend/data/QV_CarSpecData.h"
 #include "backend/data/QV_CarStats.h"
 #include "backend/data/QV_GameContents.h"
@@ -12,6 +11,7 @@
 #include "backend/data/UB_TrackInfo.h"
 #include "backend/datatable/DataTable.h"
 #include "platform/core/Core.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace {
 
@@ -21,10 +21,7 @@ class RecordsTest : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
-    static void Reset() {
-        drift::Engine::Reset();
-        SingletonSlots::ResetAll();
-    }
+    static void Reset() { drift::ProcessReset::Run(); }
 };
 
 TEST_F(RecordsTest, TitleDataRecordsReadAnyJsonWithTheirDefaults) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/core/SingletonSlots.h"
 #include "app/util/KelConstants.h"
 #include "backend/datatable/DataTable.h"
 #include "platform/backend/BackendSettings.h"
 #include "platform/core/Core.h"
+#include "platform/reset/ProcessReset.h"
 #include "race/report/RacingReport.h"
 
 TEST(FormulaTest, LeaderBoardValueRoundsTheFloatProductHalfToEven) {
@@ -95,17 +95,13 @@ TEST(FormulaTest, LevelsAreEvery198Points) {
 class CarLookUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        drift::Engine::Reset();
-        SingletonSlots::ResetAll();
+        drift::ProcessReset::Run();
         bool loaded = false;
         DataTable::Instance()->LoadData([&] { loaded = true; });
         drift::Engine::StepFrame();
         ASSERT_TRUE(loaded);
     }
-    void TearDown() override {
-        drift::Engine::Reset();
-        SingletonSlots::ResetAll();
-    }
+    void TearDown() override { drift::ProcessReset::Run(); }
 };
 
 TEST_F(CarLookUpTest, AnEmptyOrUnknownCarFallsBack) {
