@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/boot/GameBoot.h"
+#include "game/GameBoot.h"
 #include "main/AdvertisementScreen.h"
 #include "main/DevTestScreen.h"
 #include "platform/audio/Audio.h"
