@@ -25,11 +25,15 @@ using namespace drift;
 
 namespace {
 
-// SIGTERM and SIGINT end the run like a quit: the frame loops stop, the game
-// gets its quit step and the embedded backend closes its database.
+// SIGTERM and SIGINT end the run like a quit: they set the engine's one quit
+// request (an atomic, safe in a handler), so both loops end before their next
+// frame, the game gets its quit step and the embedded backend closes its database.
 volatile std::sig_atomic_t stopSignal = 0;
 
-extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+    Engine::RequestQuit();
+}
 
 void InstallStopSignals() {
     struct sigaction action {};
@@ -37,12 +41,6 @@ void InstallStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
-}
-
-// Whether the frame loop goes on: a stop signal becomes the engine's quit request.
-bool KeepRunning() {
-    if (stopSignal) Engine::RequestQuit();
-    return !Engine::QuitRequested();
 }
 
 constexpr double kBackendCheckSeconds = 5;
@@ -124,15 +122,15 @@ int main(int argc, char** argv) {
     int frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 600 : -1);
     int ran = 0;
     if (opt.headless) {
-        for (; ran < frames && KeepRunning(); ++ran) Engine::StepFrame();
+        ran = Engine::RunFrames(frames);
     } else {
         Engine::RunPaced([&] {
-            if (!KeepRunning() || (frames >= 0 && ran >= frames)) return false;
+            if (frames >= 0 && ran >= frames) return false;
             if (!display->PumpEvents()) return false;
             if (!opt.screenshot.empty() && frames >= 0 && ran == frames - 1) display->CaptureNextFrame();
             ++ran;
             return true;
-        }, Device::TargetFrameRate() > 0 ? Device::TargetFrameRate() : 60);
+        }, Device::Pacing); // the game's frame rate and vSync changes pace the next frame
     }
     int rc = 0;
     if (!opt.screenshot.empty()) {
