@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "OverlayFixture.h"
-#include "backend/bridge/PF_Bridge.h"
+#include "app/bridge/PF_Bridge.h"
 #include "platform/backend/BackendError.h"
 
 using namespace drift;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend/datatable/DataTable.h"
+#include "app/data/DataTable.h"
 #include "platform/backend/BackendSettings.h"
 
 namespace {
@@ -64,25 +64,15 @@ int KelConstants::MaxLevel(const std::string& carId, const std::vector<QV_O_CarI
     return carSpecs.GetMaxLevel(stats.Rt) + std::max(0, 2 * owned->star - 2);
 }
 
-std::string KelConstants::GetCarName(const std::string& carId) { return GetCarName(carId, Cars().carIdToName); }
+std::string KelConstants::GetCarName(const std::string& carId) { return Cars().CarName(carId); }
 
 std::string KelConstants::GetCarName(const std::string& carId, const std::map<std::string, std::string>& carIdToName) {
-    auto it = carId.empty() ? carIdToName.end() : carIdToName.find(carId);
-    if (it == carIdToName.end()) it = carIdToName.find(DEFAULT_CAR_ID);
-    return it == carIdToName.end() ? std::string() : it->second;
+    return data_CarInfoDictionary::NameIn(carIdToName, carId);
 }
 
-std::string KelConstants::GetCarRarity(const std::string& carId) {
-    const auto& rarities = Cars().carIdToRarity;
-    auto it = carId.empty() ? rarities.end() : rarities.find(carId);
-    return it == rarities.end() ? std::string("common") : it->second;
-}
+std::string KelConstants::GetCarRarity(const std::string& carId) { return Cars().CarRarity(carId); }
 
-std::string KelConstants::GetCarAlias(const std::string& carId) {
-    const auto& aliases = Cars().carIdToAlias;
-    auto it = aliases.find(carId);
-    return it == aliases.end() ? std::string() : it->second;
-}
+std::string KelConstants::GetCarAlias(const std::string& carId) { return Cars().CarAlias(carId); }
 
 void KelConstants::Make_Tutorial_Improve1(std::vector<QV_O_CarItem>& garage) {
     UpdateTutorialCar(garage, 1, 0, TUTORIAL_PART_AFTER_STAR1);

@@ -7,6 +7,7 @@
 #include "backend/data/QV_CarStats.h"
 #include "backend/data/QV_O_CarItem.h"
 #include "backend/data/QV_O_CarSpecData.h"
+#include "backend/data/data_GameData.h"
 
 // Shared constants and formulas of the game: race time and leaderboard value,
 // experience and level, the part-level cap of an owned car, the car look-ups of
@@ -51,7 +52,7 @@ public:
     static constexpr int TUTORIAL_PART_AFTER_STAR1 = 30;
     static constexpr int TUTORIAL_PART_AFTER_STAR2 = 0;
 
-    static constexpr const char* DEFAULT_CAR_ID = "car_001";   // a car id missing or not in the data table
+    static constexpr const char* DEFAULT_CAR_ID = data_CarInfoDictionary::DEFAULT_CAR_ID;   // a car id missing or unknown
     static constexpr const char* BOX_COMMON = "lootbox_common";
     static constexpr const char* BOX_COMMON_10 = "lootbox_common_ten";
     static constexpr const char* BOX_RARE = "lootbox_rare";

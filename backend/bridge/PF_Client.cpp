@@ -1,23 +1,23 @@
 #include "backend/bridge/PF_Client.h"
 
-#include "app/core/SingletonSlots.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace {
 std::unique_ptr<drift::BackendClient>& Slot() {
     static std::unique_ptr<drift::BackendClient> client;
     return client;
 }
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &PF_Client::Reset);
 } // namespace
 
 drift::BackendClient& PF_Client::Get() {
-    SingletonSlots::Track(&PF_Client::Reset);
     auto& client = Slot();
     if (!client) client = std::make_unique<drift::BackendClient>(drift::BackendSettings::Active());
     return *client;
 }
 
 drift::BackendClient& PF_Client::Use(std::unique_ptr<drift::BackendClient> client) {
-    SingletonSlots::Track(&PF_Client::Reset);
     Slot() = std::move(client);
     return Get();
 }

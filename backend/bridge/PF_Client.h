@@ -11,6 +11,6 @@ public:
     static drift::BackendClient& Get();
     // Puts a client in place of the current one (tests: a client of their own service).
     static drift::BackendClient& Use(std::unique_ptr<drift::BackendClient> client);
-    // Drops the client; the next Get makes a new one (cleared with the singleton slots).
+    // Drops the client; the next Get makes a new one (part of the process reset).
     static void Reset();
 };

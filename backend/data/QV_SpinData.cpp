@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/util/KelConstants.h"
+#include "backend/data/data_GameData.h"
 #include "platform/time/Rounding.h"
 
 void QV_O_SpinData::To_QV_O_SpinData(const QV_SpinData& source) {
@@ -25,7 +25,9 @@ void QV_O_SpinData::To_QV_O_SpinData(const QV_SpinData& source) {
 }
 
 QV_ViewSpinData::QV_ViewSpinData(const QV_O_SpinNode& node, float totalWeight)
-    : carName(KelConstants::GetCarName(node.Id)), rarityType(KelConstants::GetCarRarity(node.Id)) {
+    // The car look-ups of KelConstants (GetCarName, GetCarRarity), on the loaded table.
+    : carName(data_GameData::Loaded().carInfoDictionary.CarName(node.Id)),
+      rarityType(data_GameData::Loaded().carInfoDictionary.CarRarity(node.Id)) {
     // Weights that add up to nothing give no chance at all rather than NaN.
     float percent = totalWeight != 0 ? node.Weight / totalWeight * 100.0f : 0.0f;
     spinValue = static_cast<float>(drift::RoundHalfEven(static_cast<double>(percent), 2));

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
-#include "backend/datatable/DataTable.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace {
-const data_GameData& Table() { return DataTable::Instance()->data; }
+const data_GameData* loaded = nullptr;
+// Tests start without an installed table.
+[[maybe_unused]] const bool resetRegistered =
+    drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { data_GameData::SetLoaded(nullptr); });
+
+const data_GameData& Table() { return data_GameData::Loaded(); }
 
 template <class Row, class Match>
 const Row* First(const std::vector<Row>& rows, Match match) {
@@ -14,14 +19,38 @@ const Row* First(const std::vector<Row>& rows, Match match) {
 }
 
 // The tier list of a pass type and month index; null for another type or an index without a list.
-const std::vector<data_BattlePassInfo>* TierList(int monthIndex, BattlePassPopup::BattlePassType type) {
-    const auto* lists = type == BattlePassPopup::BattlePassType::LeaguePoint ? &Table().battlePassLeagueInfoList
-                        : type == BattlePassPopup::BattlePassType::WinPoint  ? &Table().battlePassWinInfoList
-                                                                             : nullptr;
+const std::vector<data_BattlePassInfo>* TierList(int monthIndex, GameEnums::BattlePassType type) {
+    const auto* lists = type == GameEnums::BattlePassType::LeaguePoint ? &Table().battlePassLeagueInfoList
+                        : type == GameEnums::BattlePassType::WinPoint  ? &Table().battlePassWinInfoList
+                                                                       : nullptr;
     if (!lists || monthIndex < 0 || monthIndex >= static_cast<int>(lists->size())) return nullptr;
     return &(*lists)[static_cast<size_t>(monthIndex)];
 }
 } // namespace
+
+const data_GameData& data_GameData::Loaded() {
+    static const data_GameData empty;
+    return loaded ? *loaded : empty;
+}
+
+void data_GameData::SetLoaded(const data_GameData* table) { loaded = table; }
+
+std::string data_CarInfoDictionary::NameIn(const std::map<std::string, std::string>& carIdToName,
+                                           const std::string& carId) {
+    auto it = carId.empty() ? carIdToName.end() : carIdToName.find(carId);
+    if (it == carIdToName.end()) it = carIdToName.find(DEFAULT_CAR_ID);
+    return it == carIdToName.end() ? std::string() : it->second;
+}
+
+std::string data_CarInfoDictionary::CarRarity(const std::string& carId) const {
+    auto it = carId.empty() ? carIdToRarity.end() : carIdToRarity.find(carId);
+    return it == carIdToRarity.end() ? std::string("common") : it->second;
+}
+
+std::string data_CarInfoDictionary::CarAlias(const std::string& carId) const {
+    auto it = carIdToAlias.find(carId);
+    return it == carIdToAlias.end() ? std::string() : it->second;
+}
 
 const data_ItemType* data_ItemType::Find(const std::string& vcKey) {
     return First(Table().itemTypeList, [&](const data_ItemType& r) { return r.vcKey == vcKey; });
@@ -76,19 +105,18 @@ void data_TierUpInfo::FindAllByMonth(std::vector<const data_TierUpInfo*>& list, 
         if (row.month == month) list.push_back(&row);
 }
 
-const data_BattlePassData* data_BattlePassData::Find(BattlePassPopup::BattlePassType type, int month) {
+const data_BattlePassData* data_BattlePassData::Find(GameEnums::BattlePassType type, int month) {
     return First(Table().battlePassDataList,
                  [&](const data_BattlePassData& r) { return r.type == type && r.month == month; });
 }
 
 void data_BattlePassInfo::FindAll(std::vector<const data_BattlePassInfo*>& list, int monthIndex,
-                                  BattlePassPopup::BattlePassType type) {
+                                  GameEnums::BattlePassType type) {
     if (const auto* tiers = TierList(monthIndex, type))
         for (const data_BattlePassInfo& row : *tiers) list.push_back(&row);
 }
 
-const data_BattlePassInfo* data_BattlePassInfo::Find(int tierIndex, int monthIndex,
-                                                     BattlePassPopup::BattlePassType type) {
+const data_BattlePassInfo* data_BattlePassInfo::Find(int tierIndex, int monthIndex, GameEnums::BattlePassType type) {
     const auto* tiers = TierList(monthIndex, type);
     return tiers ? First(*tiers, [&](const data_BattlePassInfo& r) { return r.index == tierIndex; }) : nullptr;
 }
@@ -97,7 +125,7 @@ const data_LanguageCodeInfo* data_LanguageCodeInfo::FindByCode(const std::string
     return First(Table().languageCodeInfoList, [&](const data_LanguageCodeInfo& r) { return r.code == code; });
 }
 
-const data_LanguageCodeInfo* data_LanguageCodeInfo::FindByType(SystemOption::LanguageType type) {
+const data_LanguageCodeInfo* data_LanguageCodeInfo::FindByType(GameEnums::LanguageType type) {
     return First(Table().languageCodeInfoList, [&](const data_LanguageCodeInfo& r) { return r.languageType == type; });
 }
 

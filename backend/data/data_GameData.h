@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/SystemOption.h"
+#include "backend/data/SharedEnums.h"
 #include "backend/data/data_GameTip.h"
-#include "lobby/battlepass/BattlePassPopup.h"
 #include "platform/json/JsonRecord.h"
 
 // The rows of the local data table ("ES/DataTable.bytes", key "TAG_GAME_DATA")
 // and its root, data_GameData. Field names are the stored keys, in stored
-// order. The static finders search the loaded table (DataTable::Instance())
-// from its first row and answer the first match, or null.
+// order. The static finders search the loaded table (data_GameData::Loaded(),
+// the data table's own once it exists) from its first row and answer the first
+// match, or null.
 
 // The kind of every reward and price of the table.
 struct data_ItemType {
@@ -260,10 +260,21 @@ DRIFT_RECORD(data_CarInfo, index, carId, carName, carAlias, carRarity)
 // The cars by id: the garage's order, and each car's name (its model and
 // sprite), alias (a localisation key) and rarity text.
 struct data_CarInfoDictionary {
+    static constexpr const char* DEFAULT_CAR_ID = "car_001";
+
     std::vector<std::string> carIdList;
     std::map<std::string, std::string> carIdToName;
     std::map<std::string, std::string> carIdToAlias;
     std::map<std::string, std::string> carIdToRarity;
+
+    // The car's name; an empty or unknown id gives the name of "car_001" (empty when that is missing too).
+    std::string CarName(const std::string& carId) const { return NameIn(carIdToName, carId); }
+    // The car's rarity text; "common" for an empty or unknown id.
+    std::string CarRarity(const std::string& carId) const;
+    // The car's alias; empty for an unknown id.
+    std::string CarAlias(const std::string& carId) const;
+    // The name look-up over any name map.
+    static std::string NameIn(const std::map<std::string, std::string>& carIdToName, const std::string& carId);
 };
 DRIFT_RECORD(data_CarInfoDictionary, carIdList, carIdToName, carIdToAlias, carIdToRarity)
 
@@ -292,12 +303,12 @@ DRIFT_RECORD(data_TierUpInfo, id, month, rewardType, rewardSubId, rewardAmount, 
 struct data_BattlePassData {
     int month = 0;
     std::string productId;
-    BattlePassPopup::BattlePassType type = BattlePassPopup::BattlePassType::LeaguePoint;
-    BattlePassPopup::InfoListType infoListType = BattlePassPopup::InfoListType::LeaguePoint1;
+    GameEnums::BattlePassType type = GameEnums::BattlePassType::LeaguePoint;
+    GameEnums::InfoListType infoListType = GameEnums::InfoListType::LeaguePoint1;
     std::string goldSprite;
     std::string blueSprite;
 
-    static const data_BattlePassData* Find(BattlePassPopup::BattlePassType type, int month);
+    static const data_BattlePassData* Find(GameEnums::BattlePassType type, int month);
 };
 DRIFT_RECORD(data_BattlePassData, month, productId, type, infoListType, goldSprite, blueSprite)
 
@@ -315,21 +326,20 @@ struct data_BattlePassInfo {
     // The tier lists rotate over three months: `monthIndex` 0 to 2 picks one of
     // the three league (LeaguePoint) or win (WinPoint) lists; another type or an
     // index without a list gives nothing.
-    static void FindAll(std::vector<const data_BattlePassInfo*>& list, int monthIndex,
-                        BattlePassPopup::BattlePassType type);
-    static const data_BattlePassInfo* Find(int tierIndex, int monthIndex, BattlePassPopup::BattlePassType type);
+    static void FindAll(std::vector<const data_BattlePassInfo*>& list, int monthIndex, GameEnums::BattlePassType type);
+    static const data_BattlePassInfo* Find(int tierIndex, int monthIndex, GameEnums::BattlePassType type);
 };
 DRIFT_RECORD(data_BattlePassInfo, index, condition, rewardGold, rewardSubIdGold, rewardGoldAmount, rewardFree,
              rewardSubIdFree, rewardFreeAmount)
 
 struct data_LanguageCodeInfo {
-    SystemOption::LanguageType languageType = SystemOption::LanguageType::None;
+    GameEnums::LanguageType languageType = GameEnums::LanguageType::None;
     std::string code;
     std::string name;
     std::string playfabCode;      // the language code of the backend profile
 
     static const data_LanguageCodeInfo* FindByCode(const std::string& code);
-    static const data_LanguageCodeInfo* FindByType(SystemOption::LanguageType type);
+    static const data_LanguageCodeInfo* FindByType(GameEnums::LanguageType type);
 };
 DRIFT_RECORD(data_LanguageCodeInfo, languageType, code, name, playfabCode)
 
@@ -373,6 +383,15 @@ DRIFT_RECORD(data_LootBoxBundleInfo, productId, lootBoxType, gachaType, itemType
 
 // The whole table, in stored order.
 struct data_GameData {
+    // Where the game ships it: the key of the read-only keyed save file.
+    static constexpr const char* TAG_GAME_DATA = "TAG_GAME_DATA";
+    static constexpr const char* DATA_FILE = "ES/DataTable.bytes";
+
+    // The table the finders search: the one the data table installs (its own
+    // `data`), an empty table before one is installed.
+    static const data_GameData& Loaded();
+    static void SetLoaded(const data_GameData* table);
+
     std::vector<data_filterInfo> filterList;
     data_ConstData constData;
     std::vector<data_MissionInfo> missionInfoList;

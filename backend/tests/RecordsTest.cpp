@@ -9,7 +9,7 @@
 #include "backend/data/QV_SpinData.h"
 #include "backend/data/QV_WhiteListData.h"
 #include "backend/data/UB_TrackInfo.h"
-#include "backend/datatable/DataTable.h"
+#include "backend/data/data_GameData.h"
 #include "platform/core/Core.h"
 #include "platform/reset/ProcessReset.h"
 
@@ -137,8 +137,10 @@ TEST_F(RecordsTest, TheSpinCopySumsTheDrawnTablesAndTheOddsRoundHalfToEven) {
         EXPECT_EQ(row.spinValue, c.percent) << c.weight << " of " << c.total;
     }
 
-    DataTable::Instance()->data.carInfoDictionary.carIdToName = {{"car_001", "Pebble"}, {"car_031", "Meister"}};
-    DataTable::Instance()->data.carInfoDictionary.carIdToRarity = {{"car_031", "rare"}};
+    data_GameData table;
+    table.carInfoDictionary.carIdToName = {{"car_001", "Pebble"}, {"car_031", "Meister"}};
+    table.carInfoDictionary.carIdToRarity = {{"car_031", "rare"}};
+    data_GameData::SetLoaded(&table);
     QV_ViewSpinData meister(QV_O_SpinNode{"car_031", 2}, 4);
     EXPECT_EQ(meister.carName, "Meister");
     EXPECT_EQ(meister.rarityType, "rare");

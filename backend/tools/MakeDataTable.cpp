@@ -5,18 +5,18 @@
 #include <filesystem>
 #include <string>
 
-#include "backend/datatable/DataTable.h"
+#include "backend/data/data_GameData.h"
 #include "backend/tools/ShippedDataTable.h"
 #include "platform/prefs/KeyedSaveFile.h"
 
 int main(int argc, char** argv) {
     std::filesystem::path content = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::path(DRIFT_CONTENT_DIR);
-    std::filesystem::path file = std::filesystem::absolute(content / "Resources" / DataTable::DATA_FILE);
+    std::filesystem::path file = std::filesystem::absolute(content / "Resources" / data_GameData::DATA_FILE);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     // A fresh file: only the table's key.
     std::filesystem::remove(file, ec);
-    drift::FileStatus status = drift::KeyedSaveFile::Save(DataTable::TAG_GAME_DATA, ShippedDataTable(), file.string());
+    drift::FileStatus status = drift::KeyedSaveFile::Save(data_GameData::TAG_GAME_DATA, ShippedDataTable(), file.string());
     if (!status) {
         std::fprintf(stderr, "make-datatable: %s\n", status.Error().Text().c_str());
         return 1;

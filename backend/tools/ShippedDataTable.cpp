@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/util/KelConstants.h"
 
 namespace {
 
 using Item = data_ItemType::Type;
-using PassType = BattlePassPopup::BattlePassType;
-using Language = SystemOption::LanguageType;
+using PassType = GameEnums::BattlePassType;
+using Language = GameEnums::LanguageType;
 
 std::string TwoDigits(int n) {
     char text[8];
@@ -223,7 +222,7 @@ void AddBattlePass(data_GameData& d) {
             row.month = month;
             row.productId = std::string(league ? "battlepass_lp_" : "battlepass_wp_") + TwoDigits(month);
             row.type = type;
-            row.infoListType = static_cast<BattlePassPopup::InfoListType>(2 * list + (league ? 0 : 1));
+            row.infoListType = static_cast<GameEnums::InfoListType>(2 * list + (league ? 0 : 1));
             row.goldSprite = std::string(league ? "pass_lp_gold_" : "pass_wp_gold_") + std::to_string(list + 1);
             row.blueSprite = std::string(league ? "pass_lp_blue_" : "pass_wp_blue_") + std::to_string(list + 1);
             d.battlePassDataList.push_back(row);
@@ -325,12 +324,12 @@ void AddShop(data_GameData& d) {
     using Box = data_LootBoxBundleInfo::LootBoxType;
     using Gacha = data_LootBoxBundleInfo::GachaType;
     d.lootBoxBundleInfoList = {
-        {KelConstants::BOX_TICKET_RARE, Box::LootBoxTicketOne, Gacha::LootBox, Item::LootBoxTicket, 1, 1,
+        {"lootbox_ticket_rare", Box::LootBoxTicketOne, Gacha::LootBox, Item::LootBoxTicket, 1, 1,
          "LootBox/str_TicketOne"},
-        {KelConstants::BOX_TICKET_RARE_10, Box::LootBoxTicketTen, Gacha::LootBox, Item::LootBoxTicket, 10, 10,
+        {"lootbox_ticket_rare_ten", Box::LootBoxTicketTen, Gacha::LootBox, Item::LootBoxTicket, 10, 10,
          "LootBox/str_TicketTen"},
-        {KelConstants::BOX_RARE, Box::LootBoxOne, Gacha::LootBox, Item::Gem, 100, 100, "LootBox/str_BoxOne"},
-        {KelConstants::BOX_RARE_10, Box::LootBoxTen, Gacha::LootBox, Item::Gem, 900, 1000, "LootBox/str_BoxTen"},
+        {"lootbox_rare", Box::LootBoxOne, Gacha::LootBox, Item::Gem, 100, 100, "LootBox/str_BoxOne"},
+        {"lootbox_rare_ten", Box::LootBoxTen, Gacha::LootBox, Item::Gem, 900, 1000, "LootBox/str_BoxTen"},
         {"pickup_box", Box::PickUpBoxOne, Gacha::PickUpBox, Item::Gem, 150, 150, "LootBox/str_PickUpOne"},
         {"pickup_box_ten", Box::PickUpBoxTen, Gacha::PickUpBox, Item::Gem, 1350, 1500, "LootBox/str_PickUpTen"},
     };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/util/KelConstants.h"
-#include "backend/datatable/DataTable.h"
+#include "app/data/DataTable.h"
 #include "platform/backend/BackendSettings.h"
 #include "platform/core/Core.h"
 #include "platform/reset/ProcessReset.h"

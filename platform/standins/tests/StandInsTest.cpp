@@ -86,6 +86,7 @@ TEST_F(StandInsTest, TheDependencyCheckAnswersItsScriptedStatusOnAWorkerThreadOr
             std::lock_guard lock(m);
             answers.push_back({status, std::this_thread::get_id() == main});
         });
+        analytics.WaitForChecks();   // one answer at a time, so they come in order
     };
     check();   // "available" by default
     analytics.SetDependencyStatus("unavailable_other");

@@ -1,0 +1,191 @@
+#include "game/GameBoot.h"
+
+#include <memory>
+
+#include "app/audio/AudioContainer.h"
+#include "app/boot/GameContainer.h"
+#include "app/boot/LoadingBarController.h"
+#include "app/boot/LoginSceneStart.h"
+#include "app/boot/SplashController.h"
+#include "app/dialog/DialogRegistry.h"
+#include "app/dialog/GlobalStrings.h"
+#include "app/overlay/DialogCanvasController.h"
+#include "app/overlay/HudFlow.h"
+#include "app/popup/InstanceToastPopup.h"
+#include "app/popup/SystemToastPopup.h"
+#include "app/popup/ToastPopup.h"
+#include "app/scene/LoadingScreen.h"
+#include "app/scene/SceneController.h"
+#include "app/scene/VSCarUI.h"
+#include "app/scene/VSController.h"
+#include "lobby/hud/MoneyTransfer.h"
+#include "lobby/hud/TopHudFlow.h"
+#include "lobby/hud/TopHudManager.h"
+#include "platform/scene3d/TextureLibrary.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PlaceholderArt.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+
+using namespace drift;
+
+namespace {
+
+GameObject* Stretched(const std::string& name, Transform& parent) {
+    GameObject* go = GameObject::CreateUI(name, &parent);
+    go->rectTransform()->StretchToParent();
+    return go;
+}
+
+GameObject* Box(const std::string& name, Transform& parent, Vector2 anchor, Vector2 pivot, Vector2 position,
+                Vector2 size) {
+    GameObject* go = GameObject::CreateUI(name, &parent);
+    RectTransform* rt = go->rectTransform();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = pivot;
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return go;
+}
+
+Text* Label(const std::string& name, Transform& parent, Vector2 position, Vector2 size, const std::string& text,
+            int fontSize, TextAnchor alignment) {
+    GameObject* go = Box(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    auto* label = go->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->alignment = alignment;
+    label->color = Color::white();
+    return label;
+}
+
+// The 1920 x 1080 reference canvas every screen is laid out for, scaled to the window.
+Canvas* AddReferenceCanvas(GameObject& root, int sortOrder) {
+    Canvas* canvas = root.AddComponent<Canvas>();
+    canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = {1920, 1080};
+    canvas->sortOrder = sortOrder;
+    return canvas;
+}
+
+VSCarUI* VersusRow(const std::string& name, Transform& panel, float x) {
+    GameObject* row = Box(name, panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {640, 360});
+    auto* ui = row->AddComponent<VSCarUI>();
+    GameObject* profile = Stretched("Profile", row->transform());
+    profile->AddComponent<Image>()->color = Color(0.1f, 0.12f, 0.2f, 0.9f);
+    GameObject* icon = Box("Icon", profile->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {120, 80});
+    ui->_icon = icon->AddComponent<RawImage>();
+    ui->_name = Label("Name", profile->transform(), {0, -10}, {600, 80}, "", 48, TextAnchor::MiddleCenter);
+    ui->_value = Label("Value", profile->transform(), {0, -100}, {600, 70}, "-", 40, TextAnchor::MiddleCenter);
+    ui->_profile = profile;
+    return ui;
+}
+
+// The fade cover and the versus panel above it.
+LoadingScreen* BuildLoadingScreen(Transform& canvas) {
+    GameObject* screen = Stretched("LoadingScreen", canvas);
+    GameObject* cover = Stretched("Cover", screen->transform());
+    GameObject* bg = Stretched("ImageBG", cover->transform());
+    auto* image = bg->AddComponent<Image>();
+    image->color = Color::white();
+    cover->SetActive(false);
+
+    GameObject* vsGo = Stretched("VSController", screen->transform());
+    auto* vs = vsGo->AddComponent<VSController>();
+    GameObject* panel = Stretched("VSPanel", vsGo->transform());
+    panel->AddComponent<Image>()->color = Color(0.05f, 0.05f, 0.1f, 1);
+    vs->_lbMine = VersusRow("Mine", panel->transform(), -520);
+    vs->_lbCompetitor = VersusRow("Competitor", panel->transform(), 520);
+    Label("VS", panel->transform(), {0, 0}, {300, 200}, "VS", 120, TextAnchor::MiddleCenter);
+    vs->_goTutorial = panel;
+    vs->_rtTransform = vsGo;
+    panel->SetActive(false);
+
+    auto* loading = screen->AddComponent<LoadingScreen>();
+    loading->_goCover = cover;
+    loading->_imageBG = image;
+    loading->vsController = vs;
+    return loading;
+}
+
+void BuildGameController(GameObject& root) {
+    root.SetTag(GameContainer::GAME_CONTROLLER_TAG);
+    root.AddComponent<SceneController>();
+}
+
+void BuildCanvasUI(GameObject& root) {
+    AddReferenceCanvas(root, 100);
+    DialogRegistry::SetupDialogCanvas(root);
+    Stretched("TopHud", root.transform())->AddComponent<TopHudManager>();
+    Stretched("MoneyTransfer", root.transform())->AddComponent<MoneyTransfer>();
+    BuildLoadingScreen(root.transform());
+    // The overlays (tint, busy) and the game tip go on top of everything.
+    DialogCanvasController::Build(root);
+}
+
+void BuildLoadingBar(GameObject& root) {
+    root.rectTransform()->StretchToParent();
+    auto* bar = root.AddComponent<LoadingBarController>();
+    GameObject* frame = Box("Frame", root.transform(), {0.5f, 0}, {0.5f, 0.5f}, {0, 140}, {1450, 36});
+    frame->AddComponent<Image>()->color = Color(0.15f, 0.15f, 0.18f, 1);
+    GameObject* fill = Box("ImageLoading", frame->transform(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 36});
+    fill->AddComponent<Image>()->color = Color(1.0f, 0.55f, 0.1f, 1);
+    GameObject* car = Box("ImageCar", frame->transform(), {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 48});
+    car->AddComponent<Image>()->SetSprite("UI", "LoadingCar");
+    bar->_rtImageLoading = fill;
+    bar->_rtImageCar = car;
+}
+
+} // namespace
+
+void GameBoot::RegisterTemplates() {
+    // The overlay and the scene switcher reach the HUD of Canvas_UI through this.
+    HudFlow::SetCurrent(std::make_shared<TopHudFlow>());
+    ToastPopup::RegisterTemplate();
+    SystemToastPopup::RegisterTemplate();
+    InstanceToastPopup::RegisterTemplate();
+    AudioContainer::RegisterTemplate();
+    Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
+    Resources::RegisterTemplate("Prefabs/GameContainer/Canvas_UI", BuildCanvasUI, true);
+    Resources::RegisterTemplate("Prefabs/UI/LoadingBar", BuildLoadingBar, true);
+    // Placeholder flags, the size of the versus rows' icon, until real pictures exist.
+    for (const std::string& code : GlobalStrings::NATIONS) {
+        TextureLibrary::Register("Icons/Flag/" + code, [code] {
+            auto flag = std::make_shared<Texture>(120, 80, code);
+            flag->pixels() = PlaceholderArt::GenerateFlag(code, 120, 80);
+            flag->MarkChanged();
+            return flag;
+        });
+    }
+}
+
+void GameBoot::RegisterScenes() {
+    RegisterTemplates();
+    SceneManager::Register("ScSplash", 0, BuildSplashScene);
+    SceneManager::Register("ScLogin", 1, BuildLoginScene);
+}
+
+void GameBoot::BuildSplashScene() {
+    GameObject* canvasGo = GameObject::CreateUI("SplashCanvas");
+    AddReferenceCanvas(*canvasGo, 0);
+    Stretched("Background", canvasGo->transform())->AddComponent<Image>()->color = Color::black();
+    auto* logo = Stretched("Logo", canvasGo->transform())->AddComponent<RawImage>();
+    auto* splash = GameObject::Create("Splash")->AddComponent<SplashController>();
+    splash->image = logo;
+}
+
+void GameBoot::BuildLoginScene() {
+    GameObject* containerGo = GameObject::Create("GameContainer");
+    auto* container = containerGo->AddComponent<GameContainer>();
+    container->_transform = containerGo;
+
+    GameObject* canvasGo = GameObject::CreateUI("LoginCanvas");
+    AddReferenceCanvas(*canvasGo, 0);
+    Stretched("Background", canvasGo->transform())->AddComponent<Image>()->color = Color(0.08f, 0.1f, 0.16f, 1);
+    GameObject* hud = Stretched("HUD", canvasGo->transform());
+
+    auto* start = GameObject::Create("Login")->AddComponent<LoginSceneStart>();
+    start->_tHud = hud;
+    start->gameContainer = container;
+}
