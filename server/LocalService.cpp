@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include "server/ApiError.h"
+#include "server/LoginFunctions.h"
 #include "server/OperationTable.h"
 #include "server/RequestDispatcher.h"
 #include "server/TitleContent.h"
@@ -29,7 +30,10 @@ struct LocalService::Running {
     int port = 0;
 };
 
-LocalService::LocalService() { functions.RegisterTestFunctions(); }
+LocalService::LocalService() {
+    functions.RegisterTestFunctions();
+    RegisterLoginFunctions(functions);
+}
 
 LocalService::~LocalService() { Stop(); }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/LoginFunctions.h"
 #include "server/SqliteTransaction.h"
 #include "server/TitleStore.h"
 #include "server/WireTime.h"
@@ -195,6 +196,18 @@ void SeedStatistics(SqliteConnection& db, const Json& config) {
         }
     }
 }
+
+// The login-time rules, checked now so a broken file stops the seed; absent keys keep the
+// defaults in code (LoginRules).
+void SeedRules(SqliteConnection& db, const Json& rules) {
+    try {
+        LoginRules::FromJson(rules);
+    } catch (const std::invalid_argument& e) {
+        throw ContentError("rules.json", e.what());
+    }
+    TitleStore::SetMeta(db, "rules", rules.dump());
+}
+
 } // namespace
 
 TitleContent::TitleIds TitleContent::ReadTitleIds(const std::string& contentDir) {
@@ -221,6 +234,7 @@ bool TitleContent::Seed(SqliteConnection& db, const std::string& contentDir, boo
     SeedNews(db, ReadFile(contentDir, "news.json", Json::array()));
     SeedCoupons(db, ReadFile(contentDir, "coupons.json", Json::array()));
     SeedStatistics(db, ReadFile(contentDir, "statistics.json", Json::object()));
+    SeedRules(db, ReadFile(contentDir, "rules.json", Json::object()));
     TitleStore::SetMeta(db, "seeded", "1");
     tx.Commit();
     return true;

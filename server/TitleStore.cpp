@@ -79,6 +79,8 @@ CREATE TABLE IF NOT EXISTS push_registrations(
 CREATE TABLE IF NOT EXISTS white_list(display_name TEXT PRIMARY KEY) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS player_tags(
   player_id TEXT NOT NULL REFERENCES players(id), tag TEXT NOT NULL, PRIMARY KEY(player_id, tag));
+CREATE TABLE IF NOT EXISTS player_checkins(
+  player_id TEXT PRIMARY KEY REFERENCES players(id), day INTEGER NOT NULL) WITHOUT ROWID;
 )SQL";
 } // namespace
 
