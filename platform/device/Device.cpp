@@ -74,6 +74,9 @@ struct DeviceState {
     int sleepTimeout = -2;
     bool runInBackground = false;
     int dragThreshold = 10;
+    int resolutionWidth = 0;
+    int resolutionHeight = 0;
+    bool fullScreen = false;
     std::vector<std::string> openedUrls;
     std::function<void(const std::string&)> urlOpener;
     std::string clipboard;
@@ -138,6 +141,16 @@ int Device::SleepTimeout() { return Locked([](DeviceState& s) { return s.sleepTi
 void Device::SetSleepTimeout(int seconds) { Locked([&](DeviceState& s) { s.sleepTimeout = seconds; }); }
 bool Device::RunInBackground() { return Locked([](DeviceState& s) { return s.runInBackground; }); }
 void Device::SetRunInBackground(bool run) { Locked([&](DeviceState& s) { s.runInBackground = run; }); }
+void Device::SetResolution(int width, int height, bool fullScreen) {
+    Locked([&](DeviceState& s) {
+        s.resolutionWidth = width;
+        s.resolutionHeight = height;
+        s.fullScreen = fullScreen;
+    });
+}
+int Device::ResolutionWidth() { return Locked([](DeviceState& s) { return s.resolutionWidth; }); }
+int Device::ResolutionHeight() { return Locked([](DeviceState& s) { return s.resolutionHeight; }); }
+bool Device::FullScreen() { return Locked([](DeviceState& s) { return s.fullScreen; }); }
 int Device::DragThreshold() { return Locked([](DeviceState& s) { return s.dragThreshold; }); }
 void Device::SetDragThreshold(int pixels) { Locked([&](DeviceState& s) { s.dragThreshold = pixels; }); }
 

@@ -42,6 +42,11 @@ public:
     static void SetSleepTimeout(int seconds);
     static bool RunInBackground();
     static void SetRunInBackground(bool run);
+    // The rendering resolution the game asks for (0 x 0: the screen's own), and full screen.
+    static void SetResolution(int width, int height, bool fullScreen);
+    static int ResolutionWidth();
+    static int ResolutionHeight();
+    static bool FullScreen();
     // Pointer travel in pixels before a press becomes a drag.
     static int DragThreshold();
     static void SetDragThreshold(int pixels);

@@ -30,6 +30,9 @@ TEST_F(DeviceTest, DefaultsComeFromTheSystemAndCanBeSet) {
     Device::SetSleepTimeout(-1);
     Device::SetRunInBackground(true);
     Device::SetDragThreshold(24);
+    EXPECT_EQ(Device::ResolutionWidth(), 0);
+    EXPECT_FALSE(Device::FullScreen());
+    Device::SetResolution(2400, 1080, true);
     EXPECT_EQ(Device::DeviceId(), "dev-1");
     EXPECT_EQ(Device::ScreenWidth(), 2400);
     EXPECT_EQ(Device::ScreenHeight(), 1080);
@@ -39,6 +42,9 @@ TEST_F(DeviceTest, DefaultsComeFromTheSystemAndCanBeSet) {
     EXPECT_EQ(Device::SleepTimeout(), -1);
     EXPECT_TRUE(Device::RunInBackground());
     EXPECT_EQ(Device::DragThreshold(), 24);
+    EXPECT_EQ(Device::ResolutionWidth(), 2400);
+    EXPECT_EQ(Device::ResolutionHeight(), 1080);
+    EXPECT_TRUE(Device::FullScreen());
     Device::Reset();
     EXPECT_EQ(Device::DragThreshold(), 10);
     EXPECT_NE(Device::DeviceId(), "dev-1");
