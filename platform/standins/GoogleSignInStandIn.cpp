@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "platform/core/MainThreadQueue.h"
 #include "platform/reset/ProcessReset.h"
 
 namespace drift {
@@ -39,21 +38,38 @@ void GoogleSignInStandIn::AuthenticateUser(std::function<void(const std::string&
     }
     std::string code = outcome == Outcome::Success ? MakeServerAuthCode(account) : std::string();
     log.Append(Json{{"type", "sign_in"}, {"account", account}, {"outcome", Name(outcome)}});
-    std::weak_ptr<int> weak = alive;
-    MainThreadQueue::Post([this, weak, code, done = std::move(done)] {
-        if (weak.expired()) return;
-        if (!code.empty()) signedIn = true;
+    if (!code.empty()) signedIn = true;
+    std::lock_guard lock(tasksMutex);
+    // Each task waits for the one before, so answers come in the order of the requests.
+    std::thread previous = tasks.empty() ? std::thread() : std::move(tasks.back());
+    if (!tasks.empty()) tasks.pop_back();
+    tasks.emplace_back([previous = std::move(previous), code, done = std::move(done)]() mutable {
+        if (previous.joinable()) previous.join();
         if (done) done(code);
     });
 }
 
+void GoogleSignInStandIn::WaitForTasks() {
+    std::vector<std::thread> running;
+    {
+        std::lock_guard lock(tasksMutex);
+        running.swap(tasks);
+    }
+    for (auto& task : running)
+        if (task.joinable()) task.join();
+}
+
+GoogleSignInStandIn::~GoogleSignInStandIn() { WaitForTasks(); }
+
 void GoogleSignInStandIn::SignOut() {
-    log.Append(Json{{"type", "sign_out"}, {"wasSignedIn", signedIn}});
+    log.Append(Json{{"type", "sign_out"}, {"wasSignedIn", signedIn.load()}});
     signedIn = false;
 }
 
 void GoogleSignInStandIn::Reset() {
+    WaitForTasks();
     log.Clear();
+    configuration.reset();
     account = "local-google-user";
     standing = Outcome::Success;
     queued.clear();

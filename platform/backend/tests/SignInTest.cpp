@@ -81,7 +81,8 @@ TEST_F(BackendFixture, GoogleAccountLinksToOnePlayerOnly) {
     google.SetAccount("google-user-7");
     std::string code;
     google.AuthenticateUser([&](const std::string& c) { code = c; });
-    ASSERT_TRUE(Pump([&] { return !code.empty(); }));
+    google.WaitForTasks();
+    ASSERT_FALSE(code.empty());
 
     auto& a = SignedIn("link-a");
     auto& b = SignedIn("link-b");
@@ -112,7 +113,8 @@ TEST_F(BackendFixture, GoogleAccountLinksToOnePlayerOnly) {
         answered = true;
         EXPECT_TRUE(c2.empty());
     });
-    ASSERT_TRUE(Pump([&] { return answered; }));
+    google.WaitForTasks();
+    ASSERT_TRUE(answered);
     login.ServerAuthCode = GoogleSignInStandIn::MakeServerAuthCode("someone-else");
     EXPECT_EQ(Run(NewClient(), &Client::LoginWithGoogleAccount, login).Code(), 1001);
     login.ServerAuthCode = "forged";

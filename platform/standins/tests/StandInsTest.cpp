@@ -184,10 +184,16 @@ TEST_F(StandInsTest, GoogleSignInScriptsOutcomesAndLaterOnesReachTheirOwnCallbac
     google.SetAccount("g-42");
     google.QueueOutcome(GoogleSignInStandIn::Outcome::Failure);
     std::vector<std::string> codes;
-    google.AuthenticateUser([&](const std::string& code) { codes.push_back(code); });
-    google.AuthenticateUser([&](const std::string& code) { codes.push_back(code); });
-    Engine::StepFrame();
+    std::vector<std::thread::id> threads;
+    auto record = [&](const std::string& code) {
+        codes.push_back(code);  // the tasks run one after the other
+        threads.push_back(std::this_thread::get_id());
+    };
+    google.AuthenticateUser(record);
+    google.AuthenticateUser(record);
+    google.WaitForTasks();
     ASSERT_EQ(codes.size(), 2u);
+    EXPECT_NE(threads[0], std::this_thread::get_id()) << "the task completes on a worker thread";
     EXPECT_TRUE(codes[0].empty());
     EXPECT_EQ(codes[1].rfind("gac1:g-42:", 0), 0u);
     EXPECT_TRUE(google.IsSignedIn());
