@@ -1,0 +1,61 @@
+#include "app/controller/GameController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/bridge/PF_Bridge.h"
+#include "app/data/DataTable.h"
+#include "backend/bridge/PF_Client.h"
+#include "backend/data/QV_GameContents.h"
+#include "platform/time/Clock.h"
+
+using namespace drift;
+
+namespace {
+// The game-contents record's shift of the rally day.
+int TrackOffset() { return QV_GameContents().TrackOffset; }
+} // namespace
+
+GameController::GameController() { systemOption(); }
+
+SystemOption& GameController::systemOption() {
+    if (!_systemOption) {
+        _systemOption = std::make_shared<SystemOption>();
+        FrameRateSettings::SetCurrent(_systemOption);
+    }
+    return *_systemOption;
+}
+
+std::int64_t GameController::ServerTime() const {
+    double since = std::floor(Time::realtimeAsDouble() - _sinceStartup);
+    return __modifiedTick + _serverDateTicks + static_cast<std::int64_t>(since) * TicksPerSecond;
+}
+
+void GameController::GetServerTime(std::function<void(bool)> callback) {
+    Ref<GameController> self(this);
+    PF_Client::Get().GetTime(
+        GetTimeRequest{},
+        [self, callback](const GetTimeResult& result) {
+            if (!self) return;
+            self->_serverDateTicks = result.Time.ticks;
+            self->_clientDateTicks = Clock::UtcNowTicks();
+            self->_sinceStartup = Time::realtimeAsDouble();
+            self->DoUpdateRallyNumber(self->ServerDateTime().dayOfYear);
+            if (callback) callback(true);
+        },
+        &PF_Bridge::PlayFabErrorCallback);
+}
+
+void GameController::DoUpdateRallyNumber(int rallyNumber) {
+    int count = std::max<int>(1, static_cast<int>(DataTable::Instance()->trackInfoList().size()));
+    _rallyNumber = rallyNumber;
+    _rallyKey = (rallyNumber + TrackOffset()) % count;
+}
+
+void GameController::DoCheckRallyNumber(std::function<void(bool)> callback) {
+    if (_rallyNumber != ServerDateTime().dayOfYear) {
+        GetServerTime(std::move(callback));
+        return;
+    }
+    if (callback) callback(false);
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "app/core/Singleton.h"
+#include "app/settings/SystemOption.h"
+#include "platform/time/Calendar.h"
+
+// The persistent application controller. So far the parts the sign-in and the account
+// load stand on: the local settings object, the signed-in flag, and the backend clock with
+// the rally day derived from it. The scene-loaded, pause and back-key duties join here.
+class GameController : public Singleton<GameController> {
+public:
+    GameController();
+
+    // The one settings record (created again if ever empty), installed as the frame-rate
+    // settings screens ask for.
+    SystemOption& systemOption();
+
+    // Set by the sign-in paths once a backend login succeeded.
+    bool IsCliendLogined() const { return _IsCliendLogined; }
+    void SetIsCliendLogined(bool value) { _IsCliendLogined = value; }
+
+    // The backend clock in ticks: the backend time at the last synchronisation plus the
+    // whole seconds of real time since (plus the developer time shift).
+    std::int64_t ServerTime() const;
+    drift::UtcDate ServerDateTime() const { return drift::Calendar::FromTicks(ServerTime()); }
+    std::int64_t ModifiedTick() const { return __modifiedTick; }
+    void SetModifiedTick(std::int64_t ticks) { __modifiedTick = ticks; }
+
+    // The day of the year the rally key was last computed for, and today's rally track id.
+    int RallyNumber() const { return _rallyNumber; }
+    int RallyKey() const { return _rallyKey; }
+
+    // Asks the backend for its time; on the answer resynchronises the clock, updates the
+    // rally day and calls back true. A failure goes to the common error reporter only.
+    void GetServerTime(std::function<void(bool)> callback = nullptr);
+    // count = max(1, tracks in the data table); key = (day + TrackOffset) mod count.
+    void DoUpdateRallyNumber(int rallyNumber);
+    // When the backend day of the year moved on, resynchronises and answers true after it;
+    // otherwise answers false at once.
+    void DoCheckRallyNumber(std::function<void(bool)> callback);
+
+private:
+    std::shared_ptr<SystemOption> _systemOption;
+    std::int64_t __modifiedTick = 0;
+    std::int64_t _serverDateTicks = 0;
+    std::int64_t _clientDateTicks = 0;
+    double _sinceStartup = 0;
+    bool _IsCliendLogined = false;
+    int _rallyNumber = 0;
+    int _rallyKey = 0;
+};
