@@ -1,32 +1,183 @@
 #include "app/player/PF_PlayerData.h"
 
+#include "app/bridge/PF_Bridge.h"
+#include "app/core/KelCoroutine.h"
+#include "app/dialog/KelDialogManager.h"
+#include "app/overlay/GameplayChannels.h"
+#include "app/popup/ToastPopup.h"
+#include "backend/bridge/PF_Client.h"
+#include "platform/backend/BackendErrorCode.h"
+#include "platform/device/Device.h"
+#include "platform/http/Http.h"
+#include "platform/l10n/Localization.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/trace/Trace.h"
+
+using namespace drift;
+using Events = PF_GamePlay::GameplayEventTypes;
 
 namespace {
-struct Identity {
+
+struct Slots {
     std::string playerId;
     bool isNewlyCreated = false;
     std::string nationflag;
     std::string displayName;
-    std::optional<drift::UserAccountInfo> accountInfo;
+    std::optional<UserAccountInfo> accountInfo;
+    std::map<std::string, std::int32_t> virtualCurrency;
+    int tutorial = 0;
 };
-Identity& Slots() {
-    static Identity identity;
-    return identity;
+Slots& Store() {
+    static Slots slots;
+    return slots;
 }
+
+void RaiseOverlay(Events type) { OverlayChannel::RaiseGameplayEvent(type); }
+
+// The guard's notices: title "Notice/str_Notice", accept only.
+void ShowNotice(const std::string& textKey, NoParamCallback onAccept) {
+    ToastPopup::PopupData data(Localization::Translate("Notice/str_Notice"), Localization::Translate(textKey), true,
+                               std::move(onAccept), false, nullptr, false, nullptr);
+    KelDialogManager::Instance()->DoShow(ToastPopup::DialogName, data, true);
+}
+
+void NoticeThenQuit(const std::string& textKey) {
+    ShowNotice(textKey, nullptr);
+    KelCoroutine::Instance()->WaitTime([] { Device::Quit(); }, 1.0f);
+}
+
+void RunCloudScript(const std::string& name, std::function<void(const ExecuteCloudScriptResult&)> onResult,
+                    std::function<void(const BackendError&)> onError) {
+    ExecuteCloudScriptRequest request;
+    request.FunctionName = name;
+    PF_Client::Get().ExecuteCloudScript(request, std::move(onResult), std::move(onError));
+}
+
 } // namespace
 
-const std::string& PF_PlayerData::PlayerId() { return Slots().playerId; }
-void PF_PlayerData::SetPlayerId(const std::string& id) { Slots().playerId = id; }
-bool PF_PlayerData::IsNewlyCreated() { return Slots().isNewlyCreated; }
-void PF_PlayerData::SetIsNewlyCreated(bool value) { Slots().isNewlyCreated = value; }
-const std::string& PF_PlayerData::Nationflag() { return Slots().nationflag; }
-void PF_PlayerData::SetNationflag(const std::string& flag) { Slots().nationflag = flag; }
-const std::string& PF_PlayerData::DisplayName() { return Slots().displayName; }
-void PF_PlayerData::SetDisplayName(const std::string& name) { Slots().displayName = name; }
-std::optional<drift::UserAccountInfo>& PF_PlayerData::AccountInfo() { return Slots().accountInfo; }
+const std::string& PF_PlayerData::PlayerId() { return Store().playerId; }
+void PF_PlayerData::SetPlayerId(const std::string& id) { Store().playerId = id; }
+bool PF_PlayerData::IsNewlyCreated() { return Store().isNewlyCreated; }
+void PF_PlayerData::SetIsNewlyCreated(bool value) { Store().isNewlyCreated = value; }
+const std::string& PF_PlayerData::Nationflag() { return Store().nationflag; }
+void PF_PlayerData::SetNationflag(const std::string& flag) { Store().nationflag = flag; }
+const std::string& PF_PlayerData::DisplayName() { return Store().displayName; }
+void PF_PlayerData::SetDisplayName(const std::string& name) { Store().displayName = name; }
+std::optional<UserAccountInfo>& PF_PlayerData::AccountInfo() { return Store().accountInfo; }
+std::map<std::string, std::int32_t>& PF_PlayerData::VirtualCurrency() { return Store().virtualCurrency; }
+int PF_PlayerData::Tutorial() { return Store().tutorial; }
+void PF_PlayerData::SetTutorial(int step) { Store().tutorial = step; }
 
-void PF_PlayerData::ResetStatics() { Slots() = Identity(); }
+void PF_PlayerData::UpdateLoginTracker(bool showMessage, std::function<void()> callback) {
+    if (Tutorial() < 1000) {
+        if (callback) callback();
+        return;
+    }
+    GetUserDataRequest request;
+    request.PlayFabId = PlayerId();
+    request.Keys = std::vector<std::string>{"LoginTracker"};
+    PF_Client::Get().GetUserReadOnlyData(
+        request,
+        [callback](const GetUserDataResult& result) {
+            auto it = result.Data.find("LoginTracker");
+            if (it == result.Data.end()) {
+                if (callback) loginTrackerState = LoginTrackerState::Unknown;
+                return;
+            }
+            RaiseOverlay(Events::LeaveNetworkBusy);
+            auto stored = FromJsonText<QV_LoginTracker>(it->second.Value.value_or(""));
+            std::int32_t number = stored ? stored->loginTracker : 0;
+            if (number == LoginTracker) {
+                loginTrackerState = LoginTrackerState::Valid;
+                if (callback) callback();
+            } else if (number == 1) {
+                loginTrackerState = LoginTrackerState::Invalid;
+                KickUser();
+                if (callback) callback();
+            } else {
+                loginTrackerState = LoginTrackerState::MultiLogin;
+                DetectMultiLogin();
+            }
+        },
+        [showMessage](const BackendError& error) {
+            loginTrackerState = LoginTrackerState::Unknown;
+            if (showMessage) CheckLoginTracker();
+            if (error.Is(BackendErrorCode::NotAuthorizedByTitle)) ShowNotice("Notice/str_Maintenance", [] { Device::Quit(); });
+            RaiseOverlay(Events::LeaveNetworkBusy);
+        });
+}
+
+bool PF_PlayerData::CheckLoginTracker() {
+    if (loginTrackerState == LoginTrackerState::Valid) return true;
+    if (Http::IsReachable() && loginTrackerState != LoginTrackerState::Unknown) return false;
+    ShowNotice("Notice/str_Disconnected", nullptr);
+    return false;
+}
+
+void PF_PlayerData::KickUser() { NoticeThenQuit("Notice/str_Maintenance"); }
+void PF_PlayerData::DetectMultiLogin() { NoticeThenQuit("Notice/str_AlreadyLinked"); }
+
+void PF_PlayerData::NewlyCreated(std::function<void()> callback) {
+    RaiseOverlay(Events::EnterNetworkBusy);
+    RunCloudScript(
+        "NewlyCreated",
+        [callback](const ExecuteCloudScriptResult& result) {
+            if (PF_Bridge::VerifyErrorFreeCloudScriptResult(result)) {
+                if (callback) callback();
+                PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::NewlyCreated, MessageDisplayStyle::none);
+            }
+            RaiseOverlay(Events::LeaveNetworkBusy);
+        },
+        &PF_Bridge::PlayFabErrorCallback);
+}
+
+void PF_PlayerData::GoodMorning(std::function<void(bool, const std::optional<QV_Result_GoodMorning>&)> callback) {
+    RaiseOverlay(Events::EnterNetworkBusy);
+    RunCloudScript(
+        "GoodMorning",
+        [callback](const ExecuteCloudScriptResult& result) {
+            std::optional<QV_Result_GoodMorning> record;
+            if (PF_Bridge::VerifyErrorFreeCloudScriptResult(result) && result.FunctionResult.is_object()) {
+                if (auto read = FromJson<QV_Result_GoodMorning>(result.FunctionResult)) record = *read;
+            }
+            if (record) {
+                LoginTracker = record->loginTracker;
+                loginTrackerState = LoginTrackerState::Valid;
+                if (callback) callback(true, record);
+                PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::GoodMorning, MessageDisplayStyle::none);
+            } else if (callback) {
+                callback(false, std::nullopt);
+            }
+            RaiseOverlay(Events::LeaveNetworkBusy);
+        },
+        [callback](const BackendError& error) {
+            if (callback) callback(false, std::nullopt);
+            PF_Bridge::PlayFabErrorCallback(error);
+        });
+}
+
+void PF_PlayerData::CheckIn() {
+    RunCloudScript(
+        "CheckIn",
+        [](const ExecuteCloudScriptResult& result) {
+            PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::DoCheckIn, MessageDisplayStyle::none);
+            if (!PF_Bridge::VerifyErrorFreeCloudScriptResult(result) || !result.FunctionResult.is_object()) return;
+            auto balance = FromJson<UB_ResultBalance>(result.FunctionResult);
+            if (!balance || balance->VirtualCurrency.empty()) return;
+            auto& balances = VirtualCurrency();
+            if (auto it = balances.find(balance->VirtualCurrency); it != balances.end()) it->second = balance->Balance;
+        },
+        [](const BackendError& error) {
+            PF_Bridge::PlayFabErrorCallback(error);
+            PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::DoCheckIn, MessageDisplayStyle::none);
+        });
+}
+
+void PF_PlayerData::ResetStatics() {
+    Store() = Slots();
+    LoginTracker = 0;
+    loginTrackerState = LoginTrackerState::None;
+}
 
 namespace {
 [[maybe_unused]] const bool resetRegistered =

@@ -1,13 +1,19 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
+#include "backend/data/QV_LoginTracker.h"
 #include "platform/backend/BackendModels.h"
 
-// The static facade through which the game reaches the player's backend data. So far the
-// identity that the sign-in fills.
+// The state of the multi-device login guard.
+enum class LoginTrackerState : int { None = 0, Valid = 1, Unknown = 2, Invalid = 3, MultiLogin = 4, Kick = 5 };
+
+// The static facade through which the game reaches the player's backend data: identity,
+// balances, the login-time server functions and the multi-device login guard that every
+// save and grant asks first. Main thread only.
 class PF_PlayerData {
 public:
     static const std::string& PlayerId();
@@ -20,6 +26,35 @@ public:
     static void SetDisplayName(const std::string& name);
     // The account of the last account-info load.
     static std::optional<drift::UserAccountInfo>& AccountInfo();
+    // Balance per currency code.
+    static std::map<std::string, std::int32_t>& VirtualCurrency();
+    // The progress record's tutorial step (1000: finished).
+    static int Tutorial();
+    static void SetTutorial(int step);
+
+    // This login's number, from "GoodMorning", and the guard's state.
+    static inline std::int32_t LoginTracker = 0;
+    static inline LoginTrackerState loginTrackerState = LoginTrackerState::None;
+
+    // Re-checks this login's number against the read-only "LoginTracker": equal → Valid and
+    // the callback; 1 → Invalid, the maintenance notice, quit 1 s later, then the callback;
+    // another number → MultiLogin, "Notice/str_AlreadyLinked", quit 1 s later, no callback.
+    // Before the tutorial is finished the callback runs at once and nothing is asked.
+    static void UpdateLoginTracker(bool showMessage, std::function<void()> callback);
+    // Whether a save or grant may go now; a refusal in state Unknown or without reachability
+    // shows "Notice/str_Disconnected". A refused caller sends nothing and calls nothing back.
+    static bool CheckLoginTracker();
+    // "Notice/str_Maintenance" / "Notice/str_AlreadyLinked", then the application quits 1 s later.
+    static void KickUser();
+    static void DetectMultiLogin();
+
+    // Server function "NewlyCreated": the callback when it passed the check, then the bridge
+    // success event NewlyCreated; LeaveNetworkBusy on both outcomes.
+    static void NewlyCreated(std::function<void()> callback = nullptr);
+    // Server function "GoodMorning": keeps the login number (state Valid) and answers it.
+    static void GoodMorning(std::function<void(bool, const std::optional<QV_Result_GoodMorning>&)> callback);
+    // Server function "CheckIn", without a busy overlay; always ends with the bridge event DoCheckIn.
+    static void CheckIn();
 
     static void ResetStatics();
 };

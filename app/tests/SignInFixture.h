@@ -2,8 +2,14 @@
 #include <filesystem>
 
 #include "BridgeFixture.h"
+#include "app/audio/AudioContainer.h"
+#include "app/dialog/DialogRegistry.h"
+#include "app/dialog/KelDialogManager.h"
+#include "app/overlay/DialogCanvasController.h"
+#include "app/popup/ToastPopup.h"
 #include "platform/fs/Folders.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/ui/UI.h"
 
 // The bridge fixture with the device's own data folder inside the test's folder, so the
 // preferences, the kept guest id and the stand-ins' logs start empty and are removed after.
@@ -18,6 +24,31 @@ protected:
         drift::Folders::Reset();
         drift::Preferences::Reset();
     }
+    // The dialog canvas with the stock message box and the overlay canvas, for the notices.
+    void BuildDialogs() {
+        drift::Canvas::SetScreenSizeOverride({1920, 1080});
+        drift::GameObject* canvas = drift::GameObject::CreateUI("Canvas_UI");
+        canvas->AddComponent<drift::Canvas>();
+        canvas->SetSurviveSceneLoad();
+        manager = DialogRegistry::SetupDialogCanvas(*canvas);
+        ToastPopup::RegisterTemplate();
+        AudioContainer::RegisterTemplate();
+        drift::GameObject* overlayRoot = drift::GameObject::CreateUI("DialogCanvas");
+        overlayRoot->SetSurviveSceneLoad();
+        DialogCanvasController::Build(*overlayRoot);
+        drift::Engine::StepFrame();
+    }
+    // The open message box's text, or "" when none is open.
+    std::string OpenNotice() const {
+        if (!manager) return "";
+        const auto& stack = manager->StackPopUp();
+        if (std::find(stack.begin(), stack.end(), ToastPopup::DialogName) == stack.end()) return "";
+        drift::GameObject* go = manager->GetDialog(ToastPopup::DialogName);
+        ToastPopup* box = go ? go->GetComponent<ToastPopup>() : nullptr;
+        return box ? box->_popupData.msg : "";
+    }
+    KelDialogManager* manager = nullptr;
+
     static void UseDataFolder(const std::filesystem::path& folder) {
         std::filesystem::create_directories(folder);
         drift::Folders::SetPersistentDataPath(folder);
