@@ -5,6 +5,8 @@
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/GameplayChannels.h"
 #include "app/popup/ToastPopup.h"
+#include "app/signin/LoginController.h"
+#include "app/util/KelConstants.h"
 #include "backend/bridge/PF_Client.h"
 #include "platform/backend/BackendErrorCode.h"
 #include "platform/device/Device.h"
@@ -25,6 +27,10 @@ struct Slots {
     std::string displayName;
     std::optional<UserAccountInfo> accountInfo;
     std::map<std::string, std::int32_t> virtualCurrency;
+    std::string playerCarId;
+    std::vector<ItemInstance> playerInventory;
+    std::map<std::string, std::int32_t> userStatistics;
+    std::map<std::string, VirtualCurrencyRechargeTime> rechargeTimes;
     int tutorial = 0;
 };
 Slots& Store() {
@@ -65,8 +71,90 @@ const std::string& PF_PlayerData::DisplayName() { return Store().displayName; }
 void PF_PlayerData::SetDisplayName(const std::string& name) { Store().displayName = name; }
 std::optional<UserAccountInfo>& PF_PlayerData::AccountInfo() { return Store().accountInfo; }
 std::map<std::string, std::int32_t>& PF_PlayerData::VirtualCurrency() { return Store().virtualCurrency; }
+const std::string& PF_PlayerData::PlayerCarId() { return Store().playerCarId; }
+void PF_PlayerData::SetPlayerCarId(const std::string& carId) { Store().playerCarId = carId; }
+std::vector<ItemInstance>& PF_PlayerData::PlayerInventory() { return Store().playerInventory; }
+std::map<std::string, std::int32_t>& PF_PlayerData::UserStatistics() { return Store().userStatistics; }
+std::map<std::string, VirtualCurrencyRechargeTime>& PF_PlayerData::userVirtualCurrencyRechargeTimes() {
+    return Store().rechargeTimes;
+}
 int PF_PlayerData::Tutorial() { return Store().tutorial; }
 void PF_PlayerData::SetTutorial(int step) { Store().tutorial = step; }
+
+GetPlayerCombinedInfoRequestParams PF_PlayerData::GetInfoRequestParameters() {
+    GetPlayerCombinedInfoRequestParams parameters;
+    parameters.GetUserInventory = true;
+    parameters.GetUserVirtualCurrency = true;
+    parameters.GetUserAccountInfo = true;
+    parameters.GetPlayerProfile = true;
+    PlayerProfileViewConstraints constraints;
+    constraints.ShowTags = true;
+    parameters.ProfileConstraints = constraints;
+    parameters.GetPlayerStatistics = true;
+    return parameters;
+}
+
+void PF_PlayerData::GetUserAccountInfo(std::function<void()> action) {
+    GetPlayerCombinedInfoRequest request;
+    request.InfoRequestParameters = GetInfoRequestParameters();
+    PF_Client::Get().GetPlayerCombinedInfo(
+        request,
+        [action](const GetPlayerCombinedInfoResult& result) {
+            OnGetUserAccountInfoSuccess(result.InfoResultPayload.value_or(GetPlayerCombinedInfoResultPayload{}));
+            if (action) action();
+        },
+        &PF_Bridge::PlayFabErrorCallback);
+}
+
+void PF_PlayerData::OnGetUserAccountInfoSuccess(const GetPlayerCombinedInfoResultPayload& result) {
+    PlayerInventory().assign(result.UserInventory.begin(), result.UserInventory.end());
+    AccountInfo() = result.AccountInfo;
+    if (AccountInfo() && AccountInfo()->TitleInfo && AccountInfo()->TitleInfo->DisplayName &&
+        !AccountInfo()->TitleInfo->DisplayName->empty()) {
+        std::vector<std::string> parts;
+        std::string part;
+        for (char c : *AccountInfo()->TitleInfo->DisplayName) {
+            if (c == '#') {
+                parts.push_back(part);
+                part.clear();
+            } else {
+                part.push_back(c);
+            }
+        }
+        parts.push_back(part);
+        if (parts.size() > 1) {
+            SetDisplayName(parts[0]);
+            SetNationflag(parts[1]);
+        }
+    }
+    // The tag values come as "title.<title id in use>.<text>".
+    SetPlayerCarId(KelConstants::DEFAULT_CAR_ID);
+    const size_t prefix = KelConstants::PREFIX_TAG().size();
+    if (result.PlayerProfile) {
+        for (const TagModel& tag : result.PlayerProfile->Tags) {
+            const std::string value = tag.TagValue.value_or("");
+            const std::string text = value.size() > prefix ? value.substr(prefix) : std::string();
+            if (value.find("car") != std::string::npos) SetPlayerCarId(text);
+            else if (value.find("ms_") != std::string::npos) TagMaster = text;
+            else if (value.find("pr_") != std::string::npos) TagPro = text;
+            else if (value.find("nv_") != std::string::npos) TagNovice = text;
+        }
+    }
+    UserStatistics().clear();
+    for (const StatisticValue& statistic : result.PlayerStatistics)
+        UserStatistics()[statistic.StatisticName.value_or("")] = statistic.Value;
+    // Nothing is written to "LastDeviceIdUsed": the device's credential stays in "LoginArg".
+    VirtualCurrency().clear();
+    for (const auto& [code, balance] : result.UserVirtualCurrency) VirtualCurrency()[code] = balance;
+    userVirtualCurrencyRechargeTimes().clear();
+    for (const auto& [code, recharge] : result.UserVirtualCurrencyRechargeTimes)
+        userVirtualCurrencyRechargeTimes()[code] = recharge;
+    // This build takes the Android branch: a linked Google account becomes the stored login.
+    if (AccountInfo() && AccountInfo()->GoogleInfo)
+        LoginController::Instance().SetStoredLogin(LoginController::LoginType::Google);
+    PF_Bridge::RaiseCallbackSuccess("Player Account Info Loaded", PlayFabAPIMethods::GetAccountInfo,
+                                    MessageDisplayStyle::none);
+}
 
 void PF_PlayerData::UpdateLoginTracker(bool showMessage, std::function<void()> callback) {
     if (Tutorial() < 1000) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/data/QV_LoginTracker.h"
 #include "platform/backend/BackendModels.h"
@@ -28,9 +29,25 @@ public:
     static std::optional<drift::UserAccountInfo>& AccountInfo();
     // Balance per currency code.
     static std::map<std::string, std::int32_t>& VirtualCurrency();
+    // The car the player drives.
+    static const std::string& PlayerCarId();
+    static void SetPlayerCarId(const std::string& carId);
+    static std::vector<drift::ItemInstance>& PlayerInventory();
+    // Statistic name to value.
+    static std::map<std::string, std::int32_t>& UserStatistics();
+    // Recharge state per recharging currency.
+    static std::map<std::string, drift::VirtualCurrencyRechargeTime>& userVirtualCurrencyRechargeTimes();
+    // Profile-tag texts; nothing reads them.
+    static inline std::string TagMaster, TagPro, TagNovice;
     // The progress record's tutorial step (1000: finished).
     static int Tutorial();
     static void SetTutorial(int step);
+
+    // Loads inventory, balances, account info, profile tags and statistics, then runs
+    // OnGetUserAccountInfoSuccess and the action; a failure goes to the common reporter.
+    static void GetUserAccountInfo(std::function<void()> action = nullptr);
+    static drift::GetPlayerCombinedInfoRequestParams GetInfoRequestParameters();
+    static void OnGetUserAccountInfoSuccess(const drift::GetPlayerCombinedInfoResultPayload& result);
 
     // This login's number, from "GoodMorning", and the guard's state.
     static inline std::int32_t LoginTracker = 0;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/data/DataTable.h"
-#include "platform/backend/BackendSettings.h"
+#include "backend/bridge/PF_Client.h"
 
 namespace {
 const data_CarInfoDictionary& Cars() { return DataTable::Instance()->carInfoDictionary(); }
@@ -23,7 +23,7 @@ void UpdateTutorialCar(std::vector<QV_O_CarItem>& garage, int star, int lvSpeed,
 }
 } // namespace
 
-std::string KelConstants::PREFIX_TAG() { return "title." + drift::BackendSettings::Active().TitleId() + "."; }
+std::string KelConstants::PREFIX_TAG() { return "title." + PF_Client::Get().Settings().TitleId() + "."; }
 
 int KelConstants::GetLeaderBoardValue(float seconds) {
     // Float product on purpose: 0.00025 s is 2.5 units here (2.50000012 in double).

@@ -68,7 +68,7 @@ public:
     static constexpr int MAX_MAIN_EVENT_DAY = 28;                  // length of the main attendance cycle
     static constexpr const char* TUTORIAL_CAR_ID = "car_033";      // the car of the garage lesson
 
-    // "title." + the backend title in use + ".": the prefix of player-tag values
+    // "title." + the title id the game's client uses + ".": the prefix of player-tag values
     // as the backend answers them (cut off to get the tag's own text).
     static std::string PREFIX_TAG();
     // The game's page in the app store (the update gates open it); a deployment setting.

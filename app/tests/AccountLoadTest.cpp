@@ -1,0 +1,119 @@
+#include <string>
+#include <vector>
+
+#include "SignInFixture.h"
+#include "app/player/PF_PlayerData.h"
+#include "app/player/XJ_Loader.h"
+#include "app/signin/LoginController.h"
+#include "app/signin/PF_Authentication.h"
+#include "platform/standins/GoogleSignInStandIn.h"
+
+using namespace drift;
+
+namespace {
+
+class AccountLoadTest : public SignInTest {
+protected:
+    void SignInAs(const std::string& id) {
+        bool done = false;
+        PF_Authentication::LoginWithCustomId(id, true, [&](bool) { done = true; });
+        ASSERT_TRUE(Pump([&] { return done; }));
+    }
+    void Load() {
+        bool loaded = false;
+        PF_PlayerData::GetUserAccountInfo([&] { loaded = true; });
+        ASSERT_TRUE(Pump([&] { return loaded; }));
+    }
+};
+
+TEST_F(AccountLoadTest, AfterSignInTheStoreHoldsAccountBalancesRechargeStatisticsAndTheCar) {
+    SignInAs("load-1");
+    bool created = false;
+    PF_PlayerData::NewlyCreated([&] { created = true; });
+    ASSERT_TRUE(Pump([&] { return created; }));
+    service.Admin().SetCurrency(PF_PlayerData::PlayerId(), "GC", 250);
+    std::optional<UpdateUserTitleDisplayNameResult> named;
+    PF_Authentication::UpdateDisplayName("Rider#KR", [&](const auto& r) { named = r; });
+    ASSERT_TRUE(Pump([&] { return named.has_value(); }));
+    PF_PlayerData::SetDisplayName("");
+    PF_PlayerData::SetNationflag("");
+
+    std::vector<std::string> events;
+    auto probe = PF_Bridge::OnPlayfabCallbackSuccess.Subscribe(
+        [&](const std::string& details, PlayFabAPIMethods method, MessageDisplayStyle) {
+            if (method == PlayFabAPIMethods::GetAccountInfo) events.push_back(details);
+        });
+    Load();
+    EXPECT_EQ(events, std::vector<std::string>{"Player Account Info Loaded"});
+    EXPECT_EQ(PF_PlayerData::DisplayName(), "Rider");
+    EXPECT_EQ(PF_PlayerData::Nationflag(), "KR");
+    EXPECT_EQ(PF_PlayerData::PlayerCarId(), "car_033") << "the tag NewlyCreated wrote";
+    EXPECT_EQ(PF_PlayerData::VirtualCurrency().at("GC"), 250);
+    EXPECT_EQ(PF_PlayerData::VirtualCurrency().at("TK"), 5);
+    ASSERT_TRUE(PF_PlayerData::userVirtualCurrencyRechargeTimes().count("TK"));
+    EXPECT_EQ(PF_PlayerData::userVirtualCurrencyRechargeTimes().at("TK").RechargeMax, 5);
+    ASSERT_TRUE(PF_PlayerData::AccountInfo());
+    EXPECT_EQ(PF_PlayerData::AccountInfo()->PlayFabId.value_or(""), PF_PlayerData::PlayerId());
+    EXPECT_FALSE(Preferences::HasKey("LastDeviceIdUsed"));
+    EXPECT_NE(LoginController::Instance().StoredLogin(), LoginController::LoginType::Google);
+
+    // A linked Google account becomes the stored login.
+    GoogleSignInStandIn::Shared().SetAccount("g-load");
+    bool linked = false;
+    PF_Authentication::LinkGoogleAccount(GoogleSignInStandIn::MakeServerAuthCode("g-load"),
+                                         [&](const auto&) { linked = true; }, nullptr);
+    ASSERT_TRUE(Pump([&] { return linked; }));
+    Load();
+    EXPECT_EQ(LoginController::Instance().StoredLogin(), LoginController::LoginType::Google);
+}
+
+TEST_F(AccountLoadTest, TagsAreCutByThePrefixOfTheTitleInUseAndLaterOnesWin) {
+    PF_Client::Get().Settings().developmentTitleId = "DEVTITLE12";
+    PF_Client::Get().Settings().useDevelopmentTitle = true;
+    struct Case {
+        std::vector<std::string> tags;
+        const char* car;
+    };
+    for (const Case& c : {Case{{"title.DEVTITLE12.car_014"}, "car_014"},
+                          Case{{}, "car_001"},
+                          Case{{"title.DEVTITLE12.ms_gold"}, "car_001"},
+                          Case{{"title.DEVTITLE12.car_002", "title.DEVTITLE12.pr_x", "title.DEVTITLE12.car_009"}, "car_009"}}) {
+        GetPlayerCombinedInfoResultPayload payload;
+        payload.PlayerProfile.emplace();
+        for (const auto& tag : c.tags) payload.PlayerProfile->Tags.push_back(TagModel{tag});
+        PF_PlayerData::OnGetUserAccountInfoSuccess(payload);
+        EXPECT_EQ(PF_PlayerData::PlayerCarId(), c.car);
+    }
+    EXPECT_EQ(PF_PlayerData::TagMaster, "ms_gold");
+    EXPECT_EQ(PF_PlayerData::TagPro, "pr_x");
+
+    // A title display name without "#" changes neither name.
+    PF_PlayerData::SetDisplayName("Kept");
+    GetPlayerCombinedInfoResultPayload payload;
+    payload.AccountInfo.emplace();
+    payload.AccountInfo->TitleInfo.emplace();
+    payload.AccountInfo->TitleInfo->DisplayName = "NoHash";
+    PF_PlayerData::OnGetUserAccountInfoSuccess(payload);
+    EXPECT_EQ(PF_PlayerData::DisplayName(), "Kept");
+}
+
+TEST_F(AccountLoadTest, ServerSwitchPicksTheDevelopmentTitleByTheDataFolder) {
+    XJ_Loader loader;
+    loader.ServerSwitch();
+    EXPECT_FALSE(loader.showLoginTool || loader.showConsole);
+    EXPECT_EQ(PF_Client::Get().Settings().TitleId(), service.LiveTitleId());
+    std::filesystem::create_directories(dir / "device" / "go_dev");
+    loader.ServerSwitch();
+    EXPECT_EQ(PF_Client::Get().Settings().TitleId(), service.DevelopmentTitleId());
+}
+
+TEST_F(AccountLoadTest, AFailedLoadReportsAndRunsNoAction) {
+    ListenToErrors();
+    bool ran = false;
+    PF_PlayerData::GetUserAccountInfo([&] { ran = true; });  // not signed in
+    ASSERT_TRUE(Pump([&] { return !errorEvents.empty(); }));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(errorEvents[0].method, PlayFabAPIMethods::Generic);
+}
+
+} // namespace
