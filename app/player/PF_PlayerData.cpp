@@ -81,6 +81,33 @@ std::map<std::string, VirtualCurrencyRechargeTime>& PF_PlayerData::userVirtualCu
 int PF_PlayerData::Tutorial() { return Store().tutorial; }
 void PF_PlayerData::SetTutorial(int step) { Store().tutorial = step; }
 
+void PF_PlayerData::UpdateUserData(const WireMap<std::string>& updates, const std::string& permission,
+                                   std::function<void(const UpdateUserDataResult&)> callback) {
+    if (!CheckLoginTracker()) return;
+    const bool showBusy = PF_GamePlay::reservePacket.showBusy;
+    if (showBusy) RaiseOverlay(Events::EnterNetworkBusy);
+    UpdateUserDataRequest request;
+    request.Data = updates;
+    request.Permission = permission;
+    PF_Client::Get().UpdateUserData(
+        request,
+        [showBusy, callback](const UpdateUserDataResult& result) {
+            if (showBusy) RaiseOverlay(Events::LeaveNetworkBusy);
+            if (callback) callback(result);
+            PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::UpdateUserData, MessageDisplayStyle::none);
+        },
+        &PF_Bridge::PlayFabErrorCallback);
+}
+
+void PF_PlayerData::UpdatePlayerData(const std::string& replayKey, const std::string& replayData,
+                                     const std::string& playerInfoData,
+                                     std::function<void(const UpdateUserDataResult&)> callback) {
+    WireMap<std::string> updates;
+    if (!replayData.empty()) updates[replayKey] = replayData;
+    if (!playerInfoData.empty()) updates["PlayerData"] = playerInfoData;
+    UpdateUserData(updates, "Public", std::move(callback));
+}
+
 GetPlayerCombinedInfoRequestParams PF_PlayerData::GetInfoRequestParameters() {
     GetPlayerCombinedInfoRequestParams parameters;
     parameters.GetUserInventory = true;

@@ -49,6 +49,18 @@ public:
     static drift::GetPlayerCombinedInfoRequestParams GetInfoRequestParameters();
     static void OnGetUserAccountInfoSuccess(const drift::GetPlayerCombinedInfoResultPayload& result);
 
+    // The one user-data writer: asks the guard first (a refusal sends nothing and calls
+    // nothing back); with the reservation's showBusy set it shows network busy around the
+    // write; on success the callback, then the bridge success event UpdateUserData. A failure
+    // goes to the common reporter.
+    static void UpdateUserData(const drift::WireMap<std::string>& updates, const std::string& permission,
+                               std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+    // A guarded write of a recording under `replayKey` (when `replayData` is not empty) and of
+    // a serialised record as "PlayerData" (when `playerInfoData` is not empty), "Public".
+    static void UpdatePlayerData(const std::string& replayKey, const std::string& replayData,
+                                 const std::string& playerInfoData,
+                                 std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+
     // This login's number, from "GoodMorning", and the guard's state.
     static inline std::int32_t LoginTracker = 0;
     static inline LoginTrackerState loginTrackerState = LoginTrackerState::None;

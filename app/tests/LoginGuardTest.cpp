@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class LoginGuardTest : public SignInTest {
 protected:
     void SetUp() override {
         SignInTest::SetUp();
+        realTime.emplace();  // after the fixture's clock reset
         BuildDialogs();
         bool done = false;
         PF_Authentication::LoginWithCustomId("guard-1", true, [&](bool) { done = true; });
@@ -29,6 +31,11 @@ protected:
         ASSERT_TRUE(MorningOf(PF_Client::Get()));
         ASSERT_EQ(PF_PlayerData::loginTrackerState, State::Valid);
         overlayEvents.clear();
+    }
+
+    void TearDown() override {
+        realTime.reset();
+        SignInTest::TearDown();
     }
 
     // Runs "GoodMorning" for the game (its own client) and answers whether it passed.
@@ -75,12 +82,12 @@ protected:
     // Real time moves while the frames step (also at time scale 0).
     void StepRealSeconds(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            realTime.Advance(1.0 / 60);
+            realTime->Advance(1.0 / 60);
             Engine::StepFrame();
         }
     }
 
-    FakeClock realTime;
+    std::optional<FakeClock> realTime;
     BackendSettings settings;
     std::unique_ptr<BackendClient> second;
 };
@@ -89,7 +96,36 @@ TEST_F(LoginGuardTest, TheSameLoginStaysValidAndSavesGoThrough) {
     EXPECT_TRUE(Recheck(false, true));
     EXPECT_EQ(PF_PlayerData::loginTrackerState, State::Valid);
     EXPECT_TRUE(LeftNetworkBusy()) << "a re-check that finds the key leaves network busy";
-    EXPECT_TRUE(PF_PlayerData::CheckLoginTracker());
+    EXPECT_EQ(OpenNotice(), "");
+
+    // The writer: a recording and the record in one write; busy shown only when reserved.
+    std::vector<std::string> order;
+    auto busy = OverlayChannel::OnGameplayEvent.Subscribe([&](Events type, const std::string&) {
+        if (type == Events::EnterNetworkBusy) order.push_back("enter busy");
+        if (type == Events::LeaveNetworkBusy) order.push_back("leave busy");
+    });
+    auto success = PF_Bridge::OnPlayfabCallbackSuccess.Subscribe(
+        [&](const std::string&, PlayFabAPIMethods method, MessageDisplayStyle) {
+            if (method == PlayFabAPIMethods::UpdateUserData) order.push_back("success");
+        });
+    PF_GamePlay::reservePacket.showBusy = true;
+    PF_PlayerData::UpdatePlayerData("rp_01", "{\"record\":1}", "{\"tutorial\":1000}",
+                                    [&](const auto&) { order.push_back("callback"); });
+    ASSERT_TRUE(Pump([&] { return order.size() == 4; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"enter busy", "leave busy", "callback", "success"}));
+    GetUserDataRequest read;
+    std::optional<GetUserDataResult> stored;
+    PF_Client::Get().GetUserData(read, [&](const GetUserDataResult& r) { stored = r; }, nullptr);
+    ASSERT_TRUE(Pump([&] { return stored.has_value(); }));
+    EXPECT_EQ(stored->Data.at("rp_01").Value.value_or(""), "{\"record\":1}");
+    EXPECT_EQ(stored->Data.at("PlayerData").Permission.value_or(""), "Public");
+
+    // Refused silently with internet when no login number was ever given.
+    PF_PlayerData::loginTrackerState = State::None;
+    Http::SetReachableOverride(true);
+    PF_PlayerData::UpdatePlayerData("", "", "{}", nullptr);
+    EXPECT_EQ(PF_Client::Get().PendingCalls(), 0);
+    Engine::StepFrames(3);
     EXPECT_EQ(OpenNotice(), "");
 }
 
@@ -130,8 +166,11 @@ TEST_F(LoginGuardTest, AMissingKeyWithACallbackDropsItAndTheNextSaveShowsDisconn
     EXPECT_EQ(PF_PlayerData::loginTrackerState, State::Valid);
     EXPECT_FALSE(Recheck(false, true));
     EXPECT_EQ(PF_PlayerData::loginTrackerState, State::Unknown);
-    EXPECT_FALSE(PF_PlayerData::CheckLoginTracker());
+    bool saved = false;
+    PF_PlayerData::UpdatePlayerData("", "", "{\"tutorial\":1000}", [&](const auto&) { saved = true; });
+    EXPECT_EQ(PF_Client::Get().PendingCalls(), 0) << "nothing is sent";
     Engine::StepFrames(3);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(OpenNotice(), Localization::Translate("Notice/str_Disconnected"));
     EXPECT_FALSE(Device::QuitRequested());
 }
