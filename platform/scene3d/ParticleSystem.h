@@ -104,6 +104,7 @@ public:
     Color ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;
 
+    ParticleSystem();
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
