@@ -26,6 +26,8 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 // random source so effects never disturb the game's random sequence.
 class ParticleSystem : public Component {
 public:
+    ParticleSystem();
+
     struct Particle {
         Vector3 position; // in the system's simulation space
         Vector3 velocity;
@@ -104,7 +106,6 @@ public:
     Color ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;
 
-    ParticleSystem();
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
