@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/core/Core.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerHandlers.h"
+
+// The turbo-start pedal, shown during the countdown for cars with two or more
+// stars. Held, its gauge rises by 1 per second, released it falls by 1 per
+// second (kept within [0, 1]); a race that starts with the gauge within
+// [0.6, 0.82] starts with a full boost. The race key RaceButton::StartPedal
+// holds it too. The engine sound of the panel is the car sound's part: here
+// only its speed is kept (`engineRpm`).
+class BoostStartPanel : public drift::Component, public drift::IPointerDownHandler, public drift::IPointerUpHandler {
+public:
+    static constexpr float START_LINE_SUCCESS = 0.6f;
+    static constexpr float END_LINE_SUCCESS = 0.82f;
+    static constexpr float BASIC_RPM = 3200;
+
+    float MAX_RPM = 7500;
+    drift::Image* ChargingGauge = nullptr;
+    drift::Image* ChargingButton = nullptr;
+    drift::Color imgColorOn = drift::Color(1.0f, 0.8f, 0.2f, 1.0f);
+    drift::Color imgColorOff = drift::Color(0.6f, 0.6f, 0.6f, 1.0f);
+    drift::Ref<drift::GameObject> hand;
+    bool _isBtnDown = false;
+    float _value = 0;
+    float engineRpm = 0;
+
+    void Update() override;
+    void OnPointerDown(const drift::PointerEventData&) override { OnClickBoostStart(); }
+    void OnPointerUp(const drift::PointerEventData&) override { OnClickBoostEnd(); }
+
+    // ownedStars: the player's car's stars (0: not owned).
+    void OnEnterTrack(drift::GameObject* goPlayer, int ownedStars);
+    void OnClickBoostStart();
+    void OnClickBoostEnd();
+    bool GetTurboStart() const { return _value >= START_LINE_SUCCESS && _value <= END_LINE_SUCCESS; }
+};
