@@ -1,5 +1,7 @@
 #include "backend/data/DataTable.h"
 
+#include "platform/reset/ProcessReset.h"
+
 #include <algorithm>
 
 namespace {
@@ -25,3 +27,5 @@ std::optional<data_LeagueTierInfo> data_LeagueTierInfo::GetTierInfo(int points) 
         if (p >= row.minValue && p <= row.maxValue) return row;
     return std::nullopt;
 }
+
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &DataTable::Reset);

@@ -1,5 +1,7 @@
 #include "backend/player/PF_GameData.h"
 
+#include "platform/reset/ProcessReset.h"
+
 std::optional<QV_CarStats> PF_GameData::FindCarStats(const std::string& carId) {
     for (const auto& row : CarStatsList)
         if (row.Id == carId) return row;
@@ -22,3 +24,5 @@ void PF_GameData::ResetStatics() {
     competitorLBEntry.reset();
     competitorPlayFabId.clear();
 }
+
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &PF_GameData::ResetStatics);

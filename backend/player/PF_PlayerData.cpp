@@ -1,5 +1,7 @@
 #include "backend/player/PF_PlayerData.h"
 
+#include "platform/reset/ProcessReset.h"
+
 const QV_O_CarItem* PF_PlayerData::GetCarItem(const std::string& carId) {
     for (const auto& car : carList)
         if (car.carId == carId) return &car;
@@ -31,3 +33,5 @@ void PF_PlayerData::ResetStatics() {
     statistics.clear();
     loginTrackerState = LoginTrackerState::Valid;
 }
+
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &PF_PlayerData::ResetStatics);

@@ -1,6 +1,6 @@
 #include "race/flow/RaceSavePath.h"
 
-#include "app/core/SingletonSlots.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace {
 
@@ -13,10 +13,11 @@ public:
 
 std::shared_ptr<RaceSavePath>& Slot() {
     static std::shared_ptr<RaceSavePath> slot;
-    static const bool tracked = (SingletonSlots::Track([] { slot.reset(); }), true);
-    (void)tracked;
     return slot;
 }
+
+[[maybe_unused]] const bool resetRegistered =
+    drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { Slot().reset(); });
 
 } // namespace
 

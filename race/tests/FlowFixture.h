@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "RaceScenario.h"
-#include "app/core/SingletonSlots.h"
 #include "backend/data/DataTable.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/player/PF_GameData.h"
@@ -18,6 +17,7 @@
 #include "platform/fs/Folders.h"
 #include "platform/input/Input.h"
 #include "platform/pool/Pools.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/standins/AnalyticsRecorder.h"
 #include "platform/tween/Tween.h"
 #include "race/flow/RaceSavePath.h"
@@ -30,7 +30,6 @@ protected:
         std::random_device rd;
         dataDir = std::filesystem::temp_directory_path() / ("drift-race-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dataDir);
-        drift::Folders::SetPersistentDataPath(dataDir);
         Reset();
     }
     void TearDown() override {
@@ -38,21 +37,10 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
+    // The process reset, then the folder of this test.
     void Reset() {
-        drift::Engine::Reset();
-        drift::Pools::Reset();
-        SingletonSlots::ResetAll();
-        drift::Tween::Reset();
-        drift::Audio::SetOutput(std::make_unique<drift::NullAudioOutput>());
-        drift::Audio::Reset();
-        drift::Input::Reset();
-        drift::Time::SetTimeScale(1);
-        PF_GamePlay::ResetStatics();
-        PF_PlayerData::ResetStatics();
-        PF_GameData::ResetStatics();
-        DataTable::Reset();
-        RaceSavePath::SetCurrent(nullptr);
-        drift::AnalyticsRecorder::Shared().Reset();
+        drift::ProcessReset::Run();
+        drift::Folders::SetPersistentDataPath(dataDir);
     }
 
     drift::FakeClock clock;

@@ -218,20 +218,11 @@ public:
 class RaceSaveTest : public BackendFixture {
 protected:
     void SetUp() override {
+        drift::ProcessReset::Run();
         BackendFixture::SetUp();
-        drift::Pools::Reset();
-        SingletonSlots::ResetAll();
-        drift::Audio::SetOutput(std::make_unique<drift::NullAudioOutput>());
-        PF_GamePlay::ResetStatics();
-        PF_PlayerData::ResetStatics();
-        PF_GameData::ResetStatics();
-        DataTable::Reset();
     }
     void TearDown() override {
-        RaceSavePath::SetCurrent(nullptr);
-        drift::Engine::Reset();
-        drift::Pools::Reset();
-        SingletonSlots::ResetAll();
+        drift::ProcessReset::Run();
         BackendFixture::TearDown();
     }
     std::map<std::string, int> Stats(drift::BackendClient& client) {
@@ -284,10 +275,9 @@ TEST_F(RaceSaveTest, AFailedSavePostsNothingAndNoResultSavesNothing) {
         EXPECT_EQ(path->posts, 0);
         EXPECT_TRUE(Stats(me).empty());
     }
-    drift::Engine::Reset();
-    drift::Pools::Reset();
-    SingletonSlots::ResetAll();
-    PF_GamePlay::ResetStatics();
+    path->failNextSave = false;
+    drift::ProcessReset::Run();
+    RaceSavePath::SetCurrent(path);
     // Won without a best and against a rival no better than it: None, nothing at all.
     BareRace race(800000, 650000);
     PF_PlayerData::statistics["LB_ScKVD_011"] = 900000;
