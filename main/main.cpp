@@ -8,6 +8,8 @@
 
 #include "app/boot/GameBoot.h"
 #include "main/AdvertisementScreen.h"
+#include "race/flow/RaceScenes.h"
+#include "race/flow/RaceStart.h"
 #include "main/DevTestScreen.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SdlAudioOutput.h"
@@ -30,6 +32,8 @@ struct Options {
     int width = 1280, height = 720;
     bool testScreen = false;
     std::string backend; // empty: the embedded local service
+    int raceTrack = -1;  // --race: start this track's race directly
+    bool rally = false;  // --rally: as a rally against the own ghost
     bool ok = true;
 };
 
@@ -75,6 +79,15 @@ Options Parse(int argc, char** argv) {
         } else if (a == "--trace") Trace::SetEnabled(true);
         else if (a == "--test-screen") o.testScreen = true;
         else if (a == "--backend") o.backend = next();
+        else if (a == "--race") {
+            std::string v = next();
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 0 || n > 1000000) {
+                std::fprintf(stderr, "drift: --race wants a track id, not '%s'\n", v.c_str());
+                o.ok = false;
+            } else o.raceTrack = static_cast<int>(n);
+        } else if (a == "--rally") o.rally = true;
         else if (a == "--data-dir" || a == "--content-dir") next(); // the folder service reads these
         else if (a.rfind("--data-dir=", 0) == 0 || a.rfind("--content-dir=", 0) == 0) {}
         else if (a == "--content") {
@@ -91,7 +104,7 @@ Options Parse(int argc, char** argv) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: drift [--headless] [--frames N] [--screenshot PATH] [--size WxH] [--data-dir PATH]\n"
-                 "             [--content DIR] [--trace] [--test-screen] [--backend URL]\n");
+                 "             [--content DIR] [--trace] [--test-screen] [--backend URL] [--race TRACK_ID [--rally]]\n");
 }
 
 } // namespace
@@ -153,7 +166,9 @@ int main(int argc, char** argv) {
     } else {
         // The game boots through the splash into the login scene.
         GameBoot::RegisterScenes();
-        SceneManager::LoadScene("ScSplash");
+        RaceScenes::Register();
+        if (opt.raceTrack >= 0) RaceStart::BeginFromCommandLine(opt.raceTrack, opt.rally); // straight into a race
+        else SceneManager::LoadScene("ScSplash");
     }
 
     int frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 600 : -1);

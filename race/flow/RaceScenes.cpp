@@ -123,6 +123,7 @@ void RaceScenes::BuildRaceScene(const std::string& trackName) {
     camGo->SetTag("MainCamera");
     auto* cam = camGo->AddComponent<Camera>();
     cam->farClipPlane = 3000;
+    cam->fieldOfView = 30; // the stand-in follow camera's 40 / 65 framing, a car's size on screen
     cam->backgroundColor = Color(0.45f, 0.62f, 0.8f, 1);
     camGo->transform().SetPosition({0, 80, -60});
     auto* raceCamera = camGo->AddComponent<DriftRaceCamera>();

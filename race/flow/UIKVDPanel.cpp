@@ -64,7 +64,7 @@ void UIKVDPanel::LateUpdate() {
         std::snprintf(line, sizeof line, "Start in %.0f   (hold Return: turbo start)", std::ceil(std::max(0.0, left)));
     } else if (car && _racing) {
         const BoostCar* tank = car->GetComponent<BoostCar>();
-        const int lap = std::min(car->_lapCount_Int + 1, static_cast<int>(car->_maxLapCount));
+        const int lap = std::min(static_cast<int>(car->_lapCount) + 1, static_cast<int>(car->_maxLapCount));
         std::snprintf(line, sizeof line, "Lap %d/%d   Time %.2f   Nitro %.0f   (Space: drift, B: boost)", lap,
                       static_cast<int>(car->_maxLapCount), car->_lapTime, tank ? tank->CurBoost() : 0.0f);
     } else {
@@ -107,7 +107,9 @@ void UIKVDPanel::Build(GameObject& root) {
     Image* pedal = PopupLayout::Panel("BoostStartPanel", root.transform(), {0, -330}, {240, 300}, Color(0.6f, 0.6f, 0.6f, 1));
     Image* gauge = PopupLayout::Panel("ChargingGauge", pedal->gameObject()->transform(), {150, 0}, {40, 300},
                                       Color(1.0f, 0.5f, 0.1f, 1));
+    gauge->type = ImageType::Filled;
     gauge->fillMethod = FillMethod::Vertical;
+    gauge->fillAmount = 0;
     hub->_boostStartPanel = pedal->gameObject()->AddComponent<BoostStartPanel>();
     hub->_boostStartPanel->ChargingButton = pedal;
     hub->_boostStartPanel->ChargingGauge = gauge;

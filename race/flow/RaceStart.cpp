@@ -1,0 +1,185 @@
+#include "race/flow/RaceStart.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "app/boot/GameContainer.h"
+#include "app/overlay/GameplayChannels.h"
+#include "app/popup/PopupLayout.h"
+#include "app/scene/SceneController.h"
+#include "backend/data/DataTable.h"
+#include "backend/gameplay/PF_GamePlay.h"
+#include "backend/player/PF_GameData.h"
+#include "backend/player/PF_PlayerData.h"
+#include "platform/core/Core.h"
+#include "platform/device/Device.h"
+#include "platform/fs/Folders.h"
+#include "platform/input/Input.h"
+#include "platform/trace/Trace.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "race/recording/Recording.h"
+#include "race/recording/RecordingParser.h"
+#include "race/replay/ReplayRecording.h"
+
+using namespace drift;
+using Types = PF_GamePlay::GameplayEventTypes;
+
+namespace {
+
+bool Fail(std::string* why, const std::string& reason) {
+    if (why) *why = reason;
+    DRIFT_TRACE("race start refused: " + reason);
+    return false;
+}
+
+std::shared_ptr<RecordingData> ShippedRival(const std::string& trackName) {
+    std::ifstream in(Folders::ContentRoot() / "race" / "rivals" / (trackName + ".json"));
+    if (!in) return nullptr;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return RecordingParser::Parse(text);
+}
+
+void BeginRace(int trackKey, UB_RACE_TYPE type) {
+    PF_GamePlay::RaceResult = UB_RACE_RESULT::None;
+    PF_GamePlay::RaceType = type;
+    PF_GamePlay::RaceResult_LP_Point = 0;
+    PF_GamePlay::maxLapCount = 2;
+    PF_GamePlay::selectedTrackKey = trackKey;
+}
+
+// Stand-in data for a developer start with nothing loaded: the three race
+// tracks, the two cars the shipped recordings use, one league tier and a local
+// player owning a two-star car (so the turbo-start pedal shows). Replaced by
+// the data table and the sign-in once they land.
+void SeedLocalData() {
+    DataTable& table = *DataTable::Instance();
+    if (table.trackInfoList.empty()) {
+        int id = 1;
+        for (const char* name : {"ScKVD_011", "ScKVD_021", "ScKVD_031"}) {
+            data_TrackInfo t;
+            t.id = id++;
+            t.trackName = name;
+            t.lbKey = std::string("LB_") + name;
+            t.rpKey = std::string("RP_") + name;
+            t.angleList = {0, 20, -20};
+            table.trackInfoList.push_back(t);
+        }
+    }
+    if (table.carIdToName.empty()) table.carIdToName = {{"car_001", "Car01"}, {"car_002", "Car02"}};
+    if (table.leagueTierInfoList.empty()) {
+        data_LeagueTierInfo tier;
+        tier.maxValue = 100000;
+        tier.winPoint = tier.losePoint = 10;
+        table.leagueTierInfoList.push_back(tier);
+    }
+    if (PF_PlayerData::PlayerCarId.empty()) {
+        PF_PlayerData::PlayerCarId = "car_001";
+        PF_PlayerData::DisplayName = "Driver#KR";
+        QV_O_CarItem car;
+        car.carId = "car_001";
+        car.star = 2;
+        PF_PlayerData::carList = {car};
+        PF_PlayerData::PlayerData.tutorial = 1000;
+        drift::PlayerLeaderboardEntry me;
+        me.StatValue = 1000;
+        PF_GameData::myLBEntry = me;
+    }
+}
+
+class CommandLineRace : public Component {
+public:
+    int trackKey = 0;
+    bool rally = false;
+    bool requested = false;
+
+    void Start() override {
+        GameObject* containerGo = GameObject::Create("GameContainer");
+        containerGo->AddComponent<GameContainer>()->Init();
+        gameObject()->SetSurviveSceneLoad();
+        StartRoutine(Go());
+    }
+    Routine Go() {
+        co_await NextFrame();
+        Again();
+    }
+    void Again() {
+        std::string why;
+        const bool ok = rally ? RaceStart::PrepareRally(trackKey, &why) : RaceStart::PrepareRankedRace(trackKey, &why);
+        if (!ok) {
+            std::fprintf(stderr, "drift: --race: %s\n", why.c_str());
+            Device::Quit();
+            return;
+        }
+        RaceStart::RequestTrackScene(0.1f);
+    }
+};
+
+// Where a race's leave goes until the main lobby exists.
+class PlaceholderLobby : public Component {
+public:
+    void Update() override {
+        if (Input::GetKeyDown(KeyCode::Return)) {
+            if (auto* race = Engine::FindObjectOfType<CommandLineRace>()) race->Again();
+        } else if (Input::GetKeyDown(KeyCode::Escape)) {
+            Device::Quit();
+        }
+    }
+};
+
+void BuildPlaceholderLobby() {
+    GameObject* canvasGo = GameObject::CreateUI("LobbyCanvas");
+    canvasGo->AddComponent<Canvas>();
+    PopupLayout::Tint("Background", canvasGo->transform(), Color(0.08f, 0.1f, 0.16f, 1));
+    Text* t = PopupLayout::Label("Text", canvasGo->transform(), {0, 0}, {1600, 200}, 56, Color::white());
+    t->alignment = TextAnchor::MiddleCenter;
+    t->text = "Main lobby (placeholder)\nReturn: race again   Escape: quit";
+    canvasGo->AddComponent<PlaceholderLobby>();
+}
+
+} // namespace
+
+bool RaceStart::PrepareRankedRace(int trackKey, std::string* why) {
+    const data_TrackInfo* track = DataTable::Instance()->GetTrack(trackKey);
+    if (!track) return Fail(why, "no track " + std::to_string(trackKey) + " in the data table");
+    BeginRace(trackKey, UB_RACE_TYPE::Tournament);
+    PF_GamePlay::UpdateRecordingDataCompetitor(ShippedRival(track->trackName));
+    return true;
+}
+
+bool RaceStart::PrepareRally(int trackKey, std::string* why) {
+    const data_TrackInfo* track = DataTable::Instance()->GetTrack(trackKey);
+    if (!track) return Fail(why, "no track " + std::to_string(trackKey) + " in the data table");
+    BeginRace(trackKey, UB_RACE_TYPE::Rally);
+    PF_GamePlay::UpdateRecordingDataCompetitor(nullptr);
+    PF_GameData::ResetCompetitorInfo();
+    auto opponent = PF_GamePlay::RecordingDataRally(trackKey);
+    if (!opponent) opponent = ReplayRecording::GetRecodingData(track->lbKey);
+    if (!opponent) {
+        opponent = EmptyRecordingCreator::CreateMyRecordingData("Ghost", PF_PlayerData::PlayerCarId);
+        if (const QV_O_CarItem* car = PF_PlayerData::GetCarItem(PF_PlayerData::PlayerCarId)) {
+            opponent->lvSpeed = car->lvSpeed;
+            opponent->lvAccel = car->lvAccel;
+        }
+    }
+    PF_GamePlay::UpdateRecordingDataExplore(trackKey, opponent);
+    return true;
+}
+
+bool RaceStart::RequestTrackScene(float delay) {
+    const data_TrackInfo* track = DataTable::Instance()->GetTrack(PF_GamePlay::selectedTrackKey);
+    GameObject* g = Engine::FindWithTag(GameContainer::GAME_CONTROLLER_TAG);
+    SceneController* scenes = g ? g->GetComponent<SceneController>() : nullptr;
+    if (!track || !scenes) return false;
+    OverlayChannel::RaiseGameplayEvent(Types::EnterLoadingBusy);
+    OverlayChannel::RaiseGameplayEvent(Types::VSPreload);
+    return scenes->RequestSceneChange(track->trackName, delay);
+}
+
+void RaceStart::BeginFromCommandLine(int trackKey, bool rally) {
+    SeedLocalData();
+    if (!SceneManager::Exists("ScMainLobby")) SceneManager::Register("ScMainLobby", 5, BuildPlaceholderLobby);
+    auto* race = GameObject::Create("CommandLineRace")->AddComponent<CommandLineRace>();
+    race->trackKey = trackKey;
+    race->rally = rally;
+}
