@@ -3,6 +3,10 @@
 #include "FlowFixture.h"
 #include "RaceFlowRig.h"
 #include "race/flow/UIKVDPanel.h"
+#include "platform/ui/UIDriver.h"
+#include "race/input/BoostButton.h"
+#include "race/input/BoostInput.h"
+#include "race/input/DriftInput.h"
 #include "race/recording/InputVCR.h"
 
 using namespace racetest;
@@ -107,4 +111,43 @@ TEST_F(RaceFlowTest, AnAbsurdRivalRecordingIsNoRival) {
     auto bad = ShippedRival();
     bad->carId = "car_999";
     EXPECT_FALSE(RecordingParser::Check(*bad));
+}
+
+TEST_F(RaceFlowTest, ADriftHeldWithOneFingerAndABoostTappedWithAnother) {
+    rig.Frame(clock, 3);
+    GamePlayController::RaiseGameplayEvent(Types::EnterTrack);
+    ASSERT_TRUE(rig.FrameUntil(clock, [&] { return rig.controller->_inRacing; }, 400));
+    rig.Frame(clock, 40); // past the start's input lock
+    BezierCar* player = rig.controller->_playerCar.Get();
+    UIKVDPanel* hub = rig.controller->_uiPanel.Get();
+    InputVCR* vcr = player->GetComponent<InputVCR>();
+    const size_t before = vcr->currentRecording->recordingData->frames.size();
+    ASSERT_TRUE(drift::UIDriver::Press(hub->_driftInput->gameObject(), 1));
+    rig.Frame(clock);
+    EXPECT_TRUE(player->_driftCar->Drift());
+    player->_boostCar->SetCurBoost(1000);
+    hub->_boostInput->OnUpdateNitro(false, 1000);
+    rig.Frame(clock);
+    ASSERT_TRUE(drift::UIDriver::Press(hub->_boostInput->_buttonRight->gameObject(), 2));
+    EXPECT_TRUE(HasFlag(player->carState(), CarState::Boosting));
+    drift::UIDriver::Release(2);
+    drift::UIDriver::Release(1);
+    rig.Frame(clock);
+    const auto& frames = vcr->currentRecording->recordingData->frames;
+    ASSERT_EQ(frames.size(), before + 3);
+    EXPECT_EQ(frames[before].i, InputVCR::INPUT_PRESS);
+    EXPECT_EQ(frames[before + 1].i, InputVCR::INPUT_BOOST);
+    EXPECT_EQ(frames[before + 2].i, InputVCR::INPUT_RELEASE);
+}
+
+TEST_F(RaceFlowTest, AMissingTrackRowOrNoAnglesLoadWithAngleZero) {
+    DataTable::Instance()->trackInfoList[0].angleList.clear();
+    rig.Frame(clock, 3);
+    EXPECT_TRUE(rig.controller->_isLoadCompleted);
+    EXPECT_EQ(rig.controller->_uiPanel->cameraAngle, 0.0f);
+    DataTable::Instance()->trackInfoList.clear();
+    GamePlayController::RaiseGameplayEvent(Types::LoadTrack);
+    rig.Frame(clock, 3);
+    EXPECT_TRUE(rig.controller->_isLoadCompleted);
+    EXPECT_FALSE(rig.controller->_trackInfo);
 }
