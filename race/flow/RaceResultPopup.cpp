@@ -2,13 +2,10 @@
 
 #include <cstdio>
 
-#include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"
-#include "app/popup/PopupLayout.h"
 #include "app/util/KelConstants.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Button.h"
 #include "race/flow/GamePlayController.h"
 
 using namespace drift;
@@ -29,7 +26,7 @@ std::string RaceResultPopup::Summary() const {
 }
 
 void RaceResultPopup::OnShow() {
-    if (Text* t = _text.Get()) t->text = Summary();
+    if (_text) _text(Summary());
 }
 
 void RaceResultPopup::Update() {
@@ -49,21 +46,3 @@ void RaceResultPopup::OnClickClose() {
         if (close) close();
     });
 }
-
-void RaceResultPopup::Build(GameObject& root) {
-    root.EnsureRectTransform().StretchToParent();
-    auto* popup = root.AddComponent<RaceResultPopup>();
-    popup->SetDialogType(Type::Page);
-    PopupLayout::Tint("Dim", root.transform(), Color(0, 0, 0, 0.6f));
-    Image* panel = PopupLayout::Panel("Panel", root.transform(), {0, 0}, {1100, 600}, Color(0.1f, 0.12f, 0.2f, 0.95f));
-    popup->_text = PopupLayout::Label("Result", panel->gameObject()->transform(), {0, 90}, {1000, 300}, 48, Color::white());
-    popup->_text->alignment = TextAnchor::MiddleCenter;
-    Button* again = PopupLayout::MakeButton("Again", panel->gameObject()->transform(), {-230, -200}, {380, 110},
-                                            Color(0.2f, 0.6f, 0.3f, 1), "AGAIN (Return)");
-    again->onClick.Add(popup, &RaceResultPopup::OnClickAgain);
-    Button* close = PopupLayout::MakeButton("Close", panel->gameObject()->transform(), {230, -200}, {380, 110},
-                                            Color(0.5f, 0.2f, 0.2f, 1), "LEAVE (Esc)");
-    close->onClick.Add(popup, &RaceResultPopup::OnClickClose);
-}
-
-void RaceResultPopup::RegisterTemplate() { DialogRegistry::Register(DialogName, &RaceResultPopup::Build); }

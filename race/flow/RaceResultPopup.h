@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "app/dialog/KelDialog.h"
-#include "platform/ui/Text.h"
-#include "race/recording/RecordingData.h"
+#include "backend/data/RecordingData.h"
 #include "race/report/RacingReport.h"
 
 // Stand-in for the race result dialog until it lands: both times, win or
 // loss, league points and experience, "again" (RestartRace on the race
 // channel) and the close action (the flow's FinishRace). Pooled in "PopupGame";
-// opened as a page. The keys: Return races again, Escape closes.
+// opened as a page; its template (racehud/) lays it out and binds the buttons.
+// The keys: Return races again, Escape closes.
 class RaceResultPopup : public KelDialog {
 public:
     static constexpr const char* DialogName = "RaceResultPopup";
@@ -24,7 +24,7 @@ public:
         std::function<void()> closeAction;
     };
 
-    drift::Ref<drift::Text> _text;
+    std::function<void(const std::string&)> _text; // the result text (set by the template)
     PopupData _data;
 
     void OnSet(const std::any& data) override;
@@ -34,7 +34,4 @@ public:
     void OnClickClose();
     // The dialog's text as shown.
     std::string Summary() const;
-
-    static void RegisterTemplate();
-    static void Build(drift::GameObject& root);
 };

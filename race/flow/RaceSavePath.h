@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "race/recording/RecordingData.h"
+#include "backend/data/RecordingData.h"
 
 // The finished race handed over for saving: the track's replay key and the
 // player's recording of the race.

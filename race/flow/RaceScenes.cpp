@@ -14,7 +14,6 @@
 #include "race/car/RaceCarAssembly.h"
 #include "race/flow/DriftRaceCamera.h"
 #include "race/flow/GamePlayController.h"
-#include "race/flow/RaceResultPopup.h"
 #include "race/flow/UIKVDPanel.h"
 #include "race/recording/InputVCR.h"
 #include "race/track/TrackFile.h"
@@ -113,8 +112,6 @@ void RaceScenes::BuildCar(GameObject& root) {
 
 void RaceScenes::RegisterTemplates() {
     Pools::Create(GamePlayController::CarPoolName)->AddItem(GamePlayController::CarItemName, &RaceScenes::BuildCar);
-    Pools::Create(UIKVDPanel::PoolName)->AddItem(UIKVDPanel::ItemName, &UIKVDPanel::Build, true);
-    RaceResultPopup::RegisterTemplate();
 }
 
 void RaceScenes::BuildRaceScene(const std::string& trackName) {

@@ -5,19 +5,14 @@
 
 #include "app/boot/GameContainer.h"
 #include "app/overlay/GameplayChannels.h"
-#include "app/popup/PopupLayout.h"
 #include "app/scene/SceneController.h"
 #include "backend/data/DataTable.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/player/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/core/Core.h"
-#include "platform/device/Device.h"
 #include "platform/fs/Folders.h"
-#include "platform/input/Input.h"
 #include "platform/trace/Trace.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Text.h"
 #include "race/recording/Recording.h"
 #include "race/recording/RecordingParser.h"
 #include "race/replay/ReplayRecording.h"
@@ -46,95 +41,6 @@ void BeginRace(int trackKey, UB_RACE_TYPE type) {
     PF_GamePlay::RaceResult_LP_Point = 0;
     PF_GamePlay::maxLapCount = 2;
     PF_GamePlay::selectedTrackKey = trackKey;
-}
-
-// Stand-in data for a developer start with nothing loaded: the three race
-// tracks, the two cars the shipped recordings use, one league tier and a local
-// player owning a two-star car (so the turbo-start pedal shows). Replaced by
-// the data table and the sign-in once they land.
-void SeedLocalData() {
-    DataTable& table = *DataTable::Instance();
-    if (table.trackInfoList.empty()) {
-        int id = 1;
-        for (const char* name : {"ScKVD_011", "ScKVD_021", "ScKVD_031"}) {
-            data_TrackInfo t;
-            t.id = id++;
-            t.trackName = name;
-            t.lbKey = std::string("LB_") + name;
-            t.rpKey = std::string("RP_") + name;
-            t.angleList = {0, 20, -20};
-            table.trackInfoList.push_back(t);
-        }
-    }
-    if (table.carIdToName.empty()) table.carIdToName = {{"car_001", "Car01"}, {"car_002", "Car02"}};
-    if (table.leagueTierInfoList.empty()) {
-        data_LeagueTierInfo tier;
-        tier.maxValue = 100000;
-        tier.winPoint = tier.losePoint = 10;
-        table.leagueTierInfoList.push_back(tier);
-    }
-    if (PF_PlayerData::PlayerCarId.empty()) {
-        PF_PlayerData::PlayerCarId = "car_001";
-        PF_PlayerData::DisplayName = "Driver#KR";
-        QV_O_CarItem car;
-        car.carId = "car_001";
-        car.star = 2;
-        PF_PlayerData::carList = {car};
-        PF_PlayerData::PlayerData.tutorial = 1000;
-        drift::PlayerLeaderboardEntry me;
-        me.StatValue = 1000;
-        PF_GameData::myLBEntry = me;
-    }
-}
-
-class CommandLineRace : public Component {
-public:
-    int trackKey = 0;
-    bool rally = false;
-    bool requested = false;
-
-    void Start() override {
-        GameObject* containerGo = GameObject::Create("GameContainer");
-        containerGo->AddComponent<GameContainer>()->Init();
-        gameObject()->SetSurviveSceneLoad();
-        StartRoutine(Go());
-    }
-    Routine Go() {
-        co_await NextFrame();
-        Again();
-    }
-    void Again() {
-        std::string why;
-        const bool ok = rally ? RaceStart::PrepareRally(trackKey, &why) : RaceStart::PrepareRankedRace(trackKey, &why);
-        if (!ok) {
-            std::fprintf(stderr, "drift: --race: %s\n", why.c_str());
-            Device::Quit();
-            return;
-        }
-        RaceStart::RequestTrackScene(0.1f);
-    }
-};
-
-// Where a race's leave goes until the main lobby exists.
-class PlaceholderLobby : public Component {
-public:
-    void Update() override {
-        if (Input::GetKeyDown(KeyCode::Return)) {
-            if (auto* race = Engine::FindObjectOfType<CommandLineRace>()) race->Again();
-        } else if (Input::GetKeyDown(KeyCode::Escape)) {
-            Device::Quit();
-        }
-    }
-};
-
-void BuildPlaceholderLobby() {
-    GameObject* canvasGo = GameObject::CreateUI("LobbyCanvas");
-    canvasGo->AddComponent<Canvas>();
-    PopupLayout::Tint("Background", canvasGo->transform(), Color(0.08f, 0.1f, 0.16f, 1));
-    Text* t = PopupLayout::Label("Text", canvasGo->transform(), {0, 0}, {1600, 200}, 56, Color::white());
-    t->alignment = TextAnchor::MiddleCenter;
-    t->text = "Main lobby (placeholder)\nReturn: race again   Escape: quit";
-    canvasGo->AddComponent<PlaceholderLobby>();
 }
 
 } // namespace
@@ -174,12 +80,4 @@ bool RaceStart::RequestTrackScene(float delay) {
     OverlayChannel::RaiseGameplayEvent(Types::EnterLoadingBusy);
     OverlayChannel::RaiseGameplayEvent(Types::VSPreload);
     return scenes->RequestSceneChange(track->trackName, delay);
-}
-
-void RaceStart::BeginFromCommandLine(int trackKey, bool rally) {
-    SeedLocalData();
-    if (!SceneManager::Exists("ScMainLobby")) SceneManager::Register("ScMainLobby", 5, BuildPlaceholderLobby);
-    auto* race = GameObject::Create("CommandLineRace")->AddComponent<CommandLineRace>();
-    race->trackKey = trackKey;
-    race->rally = rally;
 }

@@ -2,8 +2,8 @@
 #include <string>
 
 // The race starts the lobby will make (the application controller's
-// OnClickRestartRace and OnClickGoRally), for the `drift --race` developer
-// start until the lobby and the application controller land. A ranked race
+// OnClickRestartRace and OnClickGoRally), used by the `drift --race` developer
+// start (game/RaceDevStart) until the lobby and the application controller land. A ranked race
 // spends no ticket here and races the rival recording shipped for the track
 // (content/race/rivals/<trackName>.json); a rally races the cached run, the
 // player's stored ghost, else an empty "Ghost".
@@ -17,8 +17,4 @@ public:
     // track's race scene.
     static bool RequestTrackScene(float delay);
 
-    // `drift --race`: the persistent objects, a local player and the data
-    // table's first rows where nothing has filled them, then the race. Leaving
-    // the race comes back to a placeholder lobby (Return races again, Escape quits).
-    static void BeginFromCommandLine(int trackKey, bool rally);
 };

@@ -1,8 +1,8 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/core/Core.h"
-#include "platform/ui/Text.h"
 
 class BezierCar;
 class BoostButton;
@@ -13,7 +13,7 @@ class DriftInput;
 // Stand-in for the race HUD hub until the HUD lands: it makes the hub's calls
 // on the input widgets (drift button, boost button, turbo-start pedal) and
 // shows one text line (countdown, lap, time, nitro). Pooled in "GameUI" as
-// "KVDPanel".
+// "KVDPanel"; its template (racehud/) makes the widgets and binds them.
 class UIKVDPanel : public drift::Component {
 public:
     enum class IndicatorType { Player = 0, Competitor = 1 };
@@ -25,7 +25,8 @@ public:
     BoostInput* _boostInput = nullptr;
     BoostButton* _boostButton = nullptr;
     BoostStartPanel* _boostStartPanel = nullptr;
-    drift::Text* _info = nullptr;
+    // The text line (set by the template).
+    std::function<void(const std::string&)> _info;
     float cameraAngle = 0;
     bool indicatorPlayer = false, indicatorCompetitor = false;
     // Presses of the dark boost button (the hub's empty-boost reaction).
@@ -42,9 +43,6 @@ public:
     void SetCountdownEnd(double realTime) { _countdownEnd = realTime; }
 
     void LateUpdate() override;
-
-    // The pooled template: a screen canvas with the buttons, the pedal and the text line.
-    static void Build(drift::GameObject& root);
 
 private:
     BezierCar* PlayerCar() const;

@@ -5,7 +5,7 @@ void BoostButton::Init(std::function<void(bool)> eventOnClick) {
     burstCount = 0;
     StopRoutine(_light);
     _enable = false;
-    if (_imageButton) _imageButton->color = _colorNotReady;
+    if (_imageButton) _imageButton(_colorNotReady);
     if (drift::GameObject* g = _goReadyEffect.Get()) g->SetActive(false);
     if (drift::GameObject* g = _goNotifyEffect.Get()) g->SetActive(false);
     _readyShownFallback = false;
@@ -26,13 +26,13 @@ void BoostButton::SetBoostEnable(bool enable) {
     if (enable) {
         if (gameObject()->activeInHierarchy()) _light = StartRoutine(LightLater());
     } else if (_imageButton) {
-        _imageButton->color = _colorNotReady;
+        _imageButton(_colorNotReady);
     }
 }
 
 drift::Routine BoostButton::LightLater() {
     co_await drift::NextFrame();
-    if (_imageButton) _imageButton->color = _colorBoostReady;
+    if (_imageButton) _imageButton(_colorBoostReady);
     ++burstCount;
 }
 

@@ -6,7 +6,7 @@
 
 void BoostStartPanel::OnEnterTrack(drift::GameObject* /*goPlayer*/, int ownedStars) {
     _value = 0;
-    if (ChargingGauge) ChargingGauge->fillAmount = 0;
+    if (ChargingGauge) ChargingGauge(0);
     if (ownedStars <= 1) {
         gameObject()->SetActive(false);
         return;
@@ -22,17 +22,17 @@ void BoostStartPanel::Update() {
     else if (_isBtnDown && drift::Input::GetRaceButtonUp(drift::RaceButton::StartPedal)) OnClickBoostEnd();
     const float dt = drift::Time::deltaTime();
     _value = std::clamp(_isBtnDown ? _value + dt : _value - dt, 0.0f, 1.0f);
-    if (ChargingGauge) ChargingGauge->fillAmount = _value;
+    if (ChargingGauge) ChargingGauge(_value);
     engineRpm = std::min(MAX_RPM, _value * 4800.0f + BASIC_RPM);
 }
 
 void BoostStartPanel::OnClickBoostStart() {
     if (drift::GameObject* h = hand.Get(); h && h->activeSelf()) h->SetActive(false);
-    if (ChargingButton) ChargingButton->color = imgColorOn;
+    if (ChargingButton) ChargingButton(imgColorOn);
     _isBtnDown = true;
 }
 
 void BoostStartPanel::OnClickBoostEnd() {
-    if (ChargingButton) ChargingButton->color = imgColorOff;
+    if (ChargingButton) ChargingButton(imgColorOff);
     _isBtnDown = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
+#include <functional>
+
 #include "platform/core/Core.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/PointerHandlers.h"
 
 // The turbo-start pedal, shown during the countdown for cars with two or more
 // stars. Held, its gauge rises by 1 per second, released it falls by 1 per
@@ -9,15 +9,16 @@
 // [0.6, 0.82] starts with a full boost. The race key RaceButton::StartPedal
 // holds it too. The engine sound of the panel is the car sound's part: here
 // only its speed is kept (`engineRpm`).
-class BoostStartPanel : public drift::Component, public drift::IPointerDownHandler, public drift::IPointerUpHandler {
+class BoostStartPanel : public drift::Component {
 public:
     static constexpr float START_LINE_SUCCESS = 0.6f;
     static constexpr float END_LINE_SUCCESS = 0.82f;
     static constexpr float BASIC_RPM = 3200;
 
     float MAX_RPM = 7500;
-    drift::Image* ChargingGauge = nullptr;
-    drift::Image* ChargingButton = nullptr;
+    // The gauge image's fill and the pedal image's colour (set by the template).
+    std::function<void(float)> ChargingGauge;
+    std::function<void(const drift::Color&)> ChargingButton;
     drift::Color imgColorOn = drift::Color(1.0f, 0.8f, 0.2f, 1.0f);
     drift::Color imgColorOff = drift::Color(0.6f, 0.6f, 0.6f, 1.0f);
     drift::Ref<drift::GameObject> hand;
@@ -26,8 +27,6 @@ public:
     float engineRpm = 0;
 
     void Update() override;
-    void OnPointerDown(const drift::PointerEventData&) override { OnClickBoostStart(); }
-    void OnPointerUp(const drift::PointerEventData&) override { OnClickBoostEnd(); }
 
     // ownedStars: the player's car's stars (0: not owned).
     void OnEnterTrack(drift::GameObject* goPlayer, int ownedStars);

@@ -28,11 +28,8 @@ void DriftInput::Unlisten() {
     for (auto& s : _subs) s.Reset();
 }
 
-void DriftInput::OnPointerDown(const drift::PointerEventData&) { OnDriftStart(); }
-void DriftInput::OnPointerUp(const drift::PointerEventData&) { OnDriftEnd(); }
-
 void DriftInput::SetColor(const drift::Color& c) {
-    if (_imageButton) _imageButton->color = c;
+    if (_imageButton) _imageButton(c);
 }
 
 void DriftInput::SetShown(bool shown) {

@@ -1,7 +1,7 @@
 #pragma once
+#include <functional>
+
 #include "platform/core/Core.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/PointerHandlers.h"
 
 class BezierCar;
 class DriftCar;
@@ -10,16 +10,18 @@ class DriftCar;
 // automatic release) and the car's position at the last release; the recorder
 // records and clears them in the late step of every frame, and the drift logic
 // reads them during the frame through the recorder. Pointer down and up on the
-// button (each finger on its own, so a held drift and a boost tap mix) and the
-// race key RaceButton::Drift drive it; its Update runs before the cars' (the
-// race HUD is made before the cars), so a key press is acted on in its frame.
-class DriftInput : public drift::Component, public drift::IPointerDownHandler, public drift::IPointerUpHandler {
+// button (each finger on its own, so a held drift and a boost tap mix; the
+// HUD's template binds them to OnDriftStart and OnDriftEnd) and the race key
+// RaceButton::Drift drive it; its Update runs before the cars' (the race HUD is
+// made before the cars), so a key press is acted on in its frame.
+class DriftInput : public drift::Component {
 public:
     static constexpr const char* Tag = "DriftInput";
 
     drift::Color _colorNormal = drift::Color(0.85f, 0.85f, 0.9f, 0.9f);
     drift::Color _colorDrift = drift::Color(1.0f, 0.55f, 0.1f, 1.0f);
-    drift::Image* _imageButton = nullptr;
+    // The button image's colour (set by the template; none: no image).
+    std::function<void(const drift::Color&)> _imageButton;
     BezierCar* _bezierCar = nullptr;
     DriftCar* _driftCar = nullptr;
     bool _start = false, _end = false, _boost = false, _spin = false, _autoRelese = false;
@@ -31,8 +33,6 @@ public:
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnPointerDown(const drift::PointerEventData& e) override;
-    void OnPointerUp(const drift::PointerEventData& e) override;
 
     void OnEnterTrack(drift::GameObject* goPlayer);
     void OnStartRace();

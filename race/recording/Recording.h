@@ -2,7 +2,7 @@
 #include <memory>
 #include <optional>
 
-#include "race/recording/RecordingData.h"
+#include "backend/data/RecordingData.h"
 
 // The playback cursor over a race recording. Not stored: each playback makes
 // its own over a private copy, so a restart begins at the first event again.

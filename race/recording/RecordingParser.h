@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/json/JsonRecord.h"
-#include "race/recording/RecordingData.h"
+#include "backend/data/RecordingData.h"
 
 // The one reader of recordings that come from outside the race: a rival's
 // replay from the backend, the local ghost file, the tutorial replays and the

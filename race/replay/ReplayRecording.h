@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/json/JsonRecord.h"
-#include "race/recording/RecordingData.h"
+#include "backend/data/RecordingData.h"
 
 // A replay set: one recording per track, keyed by the track's statistic key
 // (lbKey), with the track and the record version of the most recent save. The

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "race/car/RaceContext.h"
-#include "race/recording/RecordingData.h"
+#include "backend/data/RecordingData.h"
 #include "race/spline/BezierSpline.h"
 
 // Exact re-simulation of a race, for tests and tools (beside the approximate

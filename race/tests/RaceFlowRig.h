@@ -12,7 +12,6 @@
 #include "backend/player/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/core/Core.h"
-#include "platform/ui/Canvas.h"
 #include "race/car/BezierCar.h"
 #include "race/flow/GamePlayController.h"
 #include "race/flow/RaceResultPopup.h"
@@ -69,7 +68,6 @@ struct RaceFlowRig {
 
     void BuildScene() {
         drift::GameObject* canvas = drift::GameObject::CreateUI("Canvas_UI");
-        canvas->AddComponent<drift::Canvas>();
         canvas->SetSurviveSceneLoad();
         DialogRegistry::SetupDialogCanvas(*canvas);
         RaceScenes::RegisterTemplates();

@@ -4,6 +4,7 @@
 #include "RaceFlowRig.h"
 #include "race/flow/UIKVDPanel.h"
 #include "platform/ui/UIDriver.h"
+#include "racehud/RaceHudTemplates.h"
 #include "race/input/BoostButton.h"
 #include "race/input/BoostInput.h"
 #include "race/input/DriftInput.h"
@@ -16,6 +17,7 @@ class RaceFlowTest : public FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
+        RaceHudTemplates::Register();
         RaceFlowRig::SeedData();
         rig.BuildScene();
         ASSERT_NE(rig.controller, nullptr);
