@@ -286,3 +286,19 @@ TEST_F(RaceSaveTest, AFailedSavePostsNothingAndNoResultSavesNothing) {
     EXPECT_EQ(path->saves, 1);
     EXPECT_TRUE(Stats(me).empty());
 }
+
+TEST_F(FlowTest, TheRaceChannelRoutesItsCodesOnly) {
+    BareRace race(800000, 700000);
+    race.controller->_inRacing = true;
+    for (int code : {0, 27, 36, 71}) GamePlayController::RaiseGameplayEvent(static_cast<PF_GamePlay::GameplayEventTypes>(code));
+    EXPECT_TRUE(race.controller->_inRacing);
+    GamePlayController::RaiseGameplayEvent(PF_GamePlay::GameplayEventTypes::CleanUpRace);
+    EXPECT_FALSE(race.controller->_inRacing);
+    GamePlayController::RaiseGameplayEvent(PF_GamePlay::GameplayEventTypes::PausePopup);
+    EXPECT_EQ(drift::Time::timeScale(), 0.0f);
+    // A disabled controller hears nothing.
+    race.controller->SetEnabled(false);
+    race.controller->_inRacing = true;
+    GamePlayController::RaiseGameplayEvent(PF_GamePlay::GameplayEventTypes::CleanUpRace);
+    EXPECT_TRUE(race.controller->_inRacing);
+}
