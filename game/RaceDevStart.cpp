@@ -19,8 +19,10 @@ using namespace drift;
 namespace {
 
 // Stand-in player for a developer start without a sign-in: a local player
-// owning a two-star car (so the turbo-start pedal shows). Replaced by the
-// sign-in once it lands. The game data comes from the shipped data table.
+// owning a two-star car (so the turbo-start pedal shows), whose saves the login
+// guard lets through. Its tutorial stands one step before the end, so the
+// race's re-check of the login (which needs a signed-in account) is skipped.
+// The game data comes from the shipped data table.
 void SeedLocalPlayer() {
     if (PF_PlayerData::PlayerCarId.empty()) {
         PF_PlayerData::PlayerCarId = "car_001";
@@ -29,7 +31,8 @@ void SeedLocalPlayer() {
         car.carId = "car_001";
         car.star = 2;
         PF_PlayerData::carList = {car};
-        PF_PlayerData::PlayerData.tutorial = 1000;
+        PF_PlayerData::PlayerData.tutorial = 999;
+        PF_PlayerData::loginTrackerState = PF_PlayerData::LoginTrackerState::Valid;
         drift::PlayerLeaderboardEntry me;
         me.StatValue = 1000;
         PF_GameData::myLBEntry = me;

@@ -1,4 +1,4 @@
-#include "app/player/PF_PlayerData.h"
+#include "backend/player/PF_PlayerData.h"
 
 #include "app/bridge/PF_Bridge.h"
 #include "app/core/KelCoroutine.h"
@@ -12,31 +12,13 @@
 #include "platform/device/Device.h"
 #include "platform/http/Http.h"
 #include "platform/l10n/Localization.h"
-#include "platform/reset/ProcessReset.h"
 #include "platform/trace/Trace.h"
 
 using namespace drift;
 using Events = PF_GamePlay::GameplayEventTypes;
+using LoginTrackerState = PF_PlayerData::LoginTrackerState;
 
 namespace {
-
-struct Slots {
-    std::string playerId;
-    bool isNewlyCreated = false;
-    std::string nationflag;
-    std::string displayName;
-    std::optional<UserAccountInfo> accountInfo;
-    std::map<std::string, std::int32_t> virtualCurrency;
-    std::string playerCarId;
-    std::vector<ItemInstance> playerInventory;
-    std::map<std::string, std::int32_t> userStatistics;
-    std::map<std::string, VirtualCurrencyRechargeTime> rechargeTimes;
-    int tutorial = 0;
-};
-Slots& Store() {
-    static Slots slots;
-    return slots;
-}
 
 void RaiseOverlay(Events type) { OverlayChannel::RaiseGameplayEvent(type); }
 
@@ -60,26 +42,6 @@ void RunCloudScript(const std::string& name, std::function<void(const ExecuteClo
 }
 
 } // namespace
-
-const std::string& PF_PlayerData::PlayerId() { return Store().playerId; }
-void PF_PlayerData::SetPlayerId(const std::string& id) { Store().playerId = id; }
-bool PF_PlayerData::IsNewlyCreated() { return Store().isNewlyCreated; }
-void PF_PlayerData::SetIsNewlyCreated(bool value) { Store().isNewlyCreated = value; }
-const std::string& PF_PlayerData::Nationflag() { return Store().nationflag; }
-void PF_PlayerData::SetNationflag(const std::string& flag) { Store().nationflag = flag; }
-const std::string& PF_PlayerData::DisplayName() { return Store().displayName; }
-void PF_PlayerData::SetDisplayName(const std::string& name) { Store().displayName = name; }
-std::optional<UserAccountInfo>& PF_PlayerData::AccountInfo() { return Store().accountInfo; }
-std::map<std::string, std::int32_t>& PF_PlayerData::VirtualCurrency() { return Store().virtualCurrency; }
-const std::string& PF_PlayerData::PlayerCarId() { return Store().playerCarId; }
-void PF_PlayerData::SetPlayerCarId(const std::string& carId) { Store().playerCarId = carId; }
-std::vector<ItemInstance>& PF_PlayerData::PlayerInventory() { return Store().playerInventory; }
-std::map<std::string, std::int32_t>& PF_PlayerData::UserStatistics() { return Store().userStatistics; }
-std::map<std::string, VirtualCurrencyRechargeTime>& PF_PlayerData::userVirtualCurrencyRechargeTimes() {
-    return Store().rechargeTimes;
-}
-int PF_PlayerData::Tutorial() { return Store().tutorial; }
-void PF_PlayerData::SetTutorial(int step) { Store().tutorial = step; }
 
 void PF_PlayerData::UpdateUserData(const WireMap<std::string>& updates, const std::string& permission,
                                    std::function<void(const UpdateUserDataResult&)> callback) {
@@ -134,13 +96,12 @@ void PF_PlayerData::GetUserAccountInfo(std::function<void()> action) {
 }
 
 void PF_PlayerData::OnGetUserAccountInfoSuccess(const GetPlayerCombinedInfoResultPayload& result) {
-    PlayerInventory().assign(result.UserInventory.begin(), result.UserInventory.end());
-    AccountInfo() = result.AccountInfo;
-    if (AccountInfo() && AccountInfo()->TitleInfo && AccountInfo()->TitleInfo->DisplayName &&
-        !AccountInfo()->TitleInfo->DisplayName->empty()) {
+    PlayerInventory.assign(result.UserInventory.begin(), result.UserInventory.end());
+    AccountInfo = result.AccountInfo.value_or(UserAccountInfo{});
+    if (AccountInfo.TitleInfo && AccountInfo.TitleInfo->DisplayName && !AccountInfo.TitleInfo->DisplayName->empty()) {
         std::vector<std::string> parts;
         std::string part;
-        for (char c : *AccountInfo()->TitleInfo->DisplayName) {
+        for (char c : *AccountInfo.TitleInfo->DisplayName) {
             if (c == '#') {
                 parts.push_back(part);
                 part.clear();
@@ -150,46 +111,46 @@ void PF_PlayerData::OnGetUserAccountInfoSuccess(const GetPlayerCombinedInfoResul
         }
         parts.push_back(part);
         if (parts.size() > 1) {
-            SetDisplayName(parts[0]);
-            SetNationflag(parts[1]);
+            DisplayName = parts[0];
+            Nationflag = parts[1];
         }
     }
     // The tag values come as "title.<title id in use>.<text>".
-    SetPlayerCarId(KelConstants::DEFAULT_CAR_ID);
+    PlayerCarId = KelConstants::DEFAULT_CAR_ID;
     const size_t prefix = KelConstants::PREFIX_TAG().size();
     if (result.PlayerProfile) {
         for (const TagModel& tag : result.PlayerProfile->Tags) {
             const std::string value = tag.TagValue.value_or("");
             const std::string text = value.size() > prefix ? value.substr(prefix) : std::string();
-            if (value.find("car") != std::string::npos) SetPlayerCarId(text);
+            if (value.find("car") != std::string::npos) PlayerCarId = text;
             else if (value.find("ms_") != std::string::npos) TagMaster = text;
             else if (value.find("pr_") != std::string::npos) TagPro = text;
             else if (value.find("nv_") != std::string::npos) TagNovice = text;
         }
     }
-    UserStatistics().clear();
+    statistics.clear();
     for (const StatisticValue& statistic : result.PlayerStatistics)
-        UserStatistics()[statistic.StatisticName.value_or("")] = statistic.Value;
+        statistics[statistic.StatisticName.value_or("")] = statistic.Value;
     // Nothing is written to "LastDeviceIdUsed": the device's credential stays in "LoginArg".
-    VirtualCurrency().clear();
-    for (const auto& [code, balance] : result.UserVirtualCurrency) VirtualCurrency()[code] = balance;
-    userVirtualCurrencyRechargeTimes().clear();
+    VirtualCurrency.clear();
+    for (const auto& [code, balance] : result.UserVirtualCurrency) VirtualCurrency[code] = balance;
+    userVirtualCurrencyRechargeTimes.clear();
     for (const auto& [code, recharge] : result.UserVirtualCurrencyRechargeTimes)
-        userVirtualCurrencyRechargeTimes()[code] = recharge;
+        userVirtualCurrencyRechargeTimes[code] = recharge;
     // This build takes the Android branch: a linked Google account becomes the stored login.
-    if (AccountInfo() && AccountInfo()->GoogleInfo)
+    if (AccountInfo.GoogleInfo)
         LoginController::Instance().SetStoredLogin(LoginController::LoginType::Google);
     PF_Bridge::RaiseCallbackSuccess("Player Account Info Loaded", PlayFabAPIMethods::GetAccountInfo,
                                     MessageDisplayStyle::none);
 }
 
 void PF_PlayerData::UpdateLoginTracker(bool showMessage, std::function<void()> callback) {
-    if (Tutorial() < 1000) {
+    if (PlayerData.tutorial < 1000) {
         if (callback) callback();
         return;
     }
     GetUserDataRequest request;
-    request.PlayFabId = PlayerId();
+    request.PlayFabId = PlayerId;
     request.Keys = std::vector<std::string>{"LoginTracker"};
     PF_Client::Get().GetUserReadOnlyData(
         request,
@@ -279,7 +240,7 @@ void PF_PlayerData::CheckIn() {
             if (!PF_Bridge::VerifyErrorFreeCloudScriptResult(result) || !result.FunctionResult.is_object()) return;
             auto balance = FromJson<UB_ResultBalance>(result.FunctionResult);
             if (!balance || balance->VirtualCurrency.empty()) return;
-            auto& balances = VirtualCurrency();
+            auto& balances = VirtualCurrency;
             if (auto it = balances.find(balance->VirtualCurrency); it != balances.end()) it->second = balance->Balance;
         },
         [](const BackendError& error) {
@@ -287,14 +248,3 @@ void PF_PlayerData::CheckIn() {
             PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::DoCheckIn, MessageDisplayStyle::none);
         });
 }
-
-void PF_PlayerData::ResetStatics() {
-    Store() = Slots();
-    LoginTracker = 0;
-    loginTrackerState = LoginTrackerState::None;
-}
-
-namespace {
-[[maybe_unused]] const bool resetRegistered =
-    drift::ProcessReset::Add(drift::ResetOrder::Services, &PF_PlayerData::ResetStatics);
-} // namespace

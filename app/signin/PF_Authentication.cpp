@@ -4,10 +4,10 @@
 #include "app/controller/GameController.h"
 #include "app/overlay/GameplayChannels.h"
 #include "app/overlay/SceneFlow.h"
-#include "app/player/PF_PlayerData.h"
 #include "app/signin/LoginController.h"
 #include "backend/analytics/MarlAnalytics.h"
 #include "backend/bridge/PF_Client.h"
+#include "backend/player/PF_PlayerData.h"
 #include "platform/backend/BackendErrorCode.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/reset/ProcessReset.h"
@@ -67,14 +67,13 @@ void SendDisplayName(const std::string& displayName, bool updateCache, PF_Authen
         request,
         [updateCache, callback](const UpdateUserTitleDisplayNameResult& result) {
             if (updateCache && result.DisplayName && !result.DisplayName->empty()) {
-                auto& info = PF_PlayerData::AccountInfo();
-                if (!info) info.emplace();
-                if (!info->TitleInfo) info->TitleInfo.emplace();
-                info->TitleInfo->DisplayName = *result.DisplayName;
+                auto& info = PF_PlayerData::AccountInfo;
+                if (!info.TitleInfo) info.TitleInfo.emplace();
+                info.TitleInfo->DisplayName = *result.DisplayName;
                 auto parts = Split(*result.DisplayName, '#');
                 if (parts.size() >= 2) {
-                    PF_PlayerData::SetDisplayName(parts[0]);
-                    PF_PlayerData::SetNationflag(parts[1]);
+                    PF_PlayerData::DisplayName = parts[0];
+                    PF_PlayerData::Nationflag = parts[1];
                 }
             }
             PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::UpdateDisplayName, MessageDisplayStyle::none);
@@ -175,8 +174,8 @@ void PF_Authentication::LoginWithGameCenter(bool createAccount, const std::strin
 }
 
 void PF_Authentication::OnLoginResult(const LoginResult& result) {
-    PF_PlayerData::SetPlayerId(result.PlayFabId.value_or(""));
-    PF_PlayerData::SetIsNewlyCreated(result.NewlyCreated || !result.LastLoginTime);
+    PF_PlayerData::PlayerId = result.PlayFabId.value_or("");
+    PF_PlayerData::IsNewlyCreated = result.NewlyCreated || !result.LastLoginTime;
     LoadingBarController::RaiseLoadingEvent(LoadingBarController::LoadingEventType::Authenticate);
     PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::GenericLogin, MessageDisplayStyle::none);
     OnLoginSuccess.Invoke("", MessageDisplayStyle::error);

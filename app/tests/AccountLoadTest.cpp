@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "SignInFixture.h"
-#include "app/player/PF_PlayerData.h"
+#include "backend/player/PF_PlayerData.h"
 #include "app/player/XJ_Loader.h"
 #include "app/signin/LoginController.h"
 #include "app/signin/PF_Authentication.h"
@@ -31,12 +31,12 @@ TEST_F(AccountLoadTest, AfterSignInTheStoreHoldsAccountBalancesRechargeStatistic
     bool created = false;
     PF_PlayerData::NewlyCreated([&] { created = true; });
     ASSERT_TRUE(Pump([&] { return created; }));
-    service.Admin().SetCurrency(PF_PlayerData::PlayerId(), "GC", 250);
+    service.Admin().SetCurrency(PF_PlayerData::PlayerId, "GC", 250);
     std::optional<UpdateUserTitleDisplayNameResult> named;
     PF_Authentication::UpdateDisplayName("Rider#KR", [&](const auto& r) { named = r; });
     ASSERT_TRUE(Pump([&] { return named.has_value(); }));
-    PF_PlayerData::SetDisplayName("");
-    PF_PlayerData::SetNationflag("");
+    PF_PlayerData::DisplayName = "";
+    PF_PlayerData::Nationflag = "";
 
     std::vector<std::string> events;
     auto probe = PF_Bridge::OnPlayfabCallbackSuccess.Subscribe(
@@ -45,15 +45,14 @@ TEST_F(AccountLoadTest, AfterSignInTheStoreHoldsAccountBalancesRechargeStatistic
         });
     Load();
     EXPECT_EQ(events, std::vector<std::string>{"Player Account Info Loaded"});
-    EXPECT_EQ(PF_PlayerData::DisplayName(), "Rider");
-    EXPECT_EQ(PF_PlayerData::Nationflag(), "KR");
-    EXPECT_EQ(PF_PlayerData::PlayerCarId(), "car_033") << "the tag NewlyCreated wrote";
-    EXPECT_EQ(PF_PlayerData::VirtualCurrency().at("GC"), 250);
-    EXPECT_EQ(PF_PlayerData::VirtualCurrency().at("TK"), 5);
-    ASSERT_TRUE(PF_PlayerData::userVirtualCurrencyRechargeTimes().count("TK"));
-    EXPECT_EQ(PF_PlayerData::userVirtualCurrencyRechargeTimes().at("TK").RechargeMax, 5);
-    ASSERT_TRUE(PF_PlayerData::AccountInfo());
-    EXPECT_EQ(PF_PlayerData::AccountInfo()->PlayFabId.value_or(""), PF_PlayerData::PlayerId());
+    EXPECT_EQ(PF_PlayerData::DisplayName, "Rider");
+    EXPECT_EQ(PF_PlayerData::Nationflag, "KR");
+    EXPECT_EQ(PF_PlayerData::PlayerCarId, "car_033") << "the tag NewlyCreated wrote";
+    EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("GC"), 250);
+    EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("TK"), 5);
+    ASSERT_TRUE(PF_PlayerData::userVirtualCurrencyRechargeTimes.count("TK"));
+    EXPECT_EQ(PF_PlayerData::userVirtualCurrencyRechargeTimes.at("TK").RechargeMax, 5);
+        EXPECT_EQ(PF_PlayerData::AccountInfo.PlayFabId.value_or(""), PF_PlayerData::PlayerId);
     EXPECT_FALSE(Preferences::HasKey("LastDeviceIdUsed"));
     EXPECT_NE(LoginController::Instance().StoredLogin(), LoginController::LoginType::Google);
 
@@ -82,19 +81,19 @@ TEST_F(AccountLoadTest, TagsAreCutByThePrefixOfTheTitleInUseAndLaterOnesWin) {
         payload.PlayerProfile.emplace();
         for (const auto& tag : c.tags) payload.PlayerProfile->Tags.push_back(TagModel{tag});
         PF_PlayerData::OnGetUserAccountInfoSuccess(payload);
-        EXPECT_EQ(PF_PlayerData::PlayerCarId(), c.car);
+        EXPECT_EQ(PF_PlayerData::PlayerCarId, c.car);
     }
     EXPECT_EQ(PF_PlayerData::TagMaster, "ms_gold");
     EXPECT_EQ(PF_PlayerData::TagPro, "pr_x");
 
     // A title display name without "#" changes neither name.
-    PF_PlayerData::SetDisplayName("Kept");
+    PF_PlayerData::DisplayName = "Kept";
     GetPlayerCombinedInfoResultPayload payload;
     payload.AccountInfo.emplace();
     payload.AccountInfo->TitleInfo.emplace();
     payload.AccountInfo->TitleInfo->DisplayName = "NoHash";
     PF_PlayerData::OnGetUserAccountInfoSuccess(payload);
-    EXPECT_EQ(PF_PlayerData::DisplayName(), "Kept");
+    EXPECT_EQ(PF_PlayerData::DisplayName, "Kept");
 }
 
 TEST_F(AccountLoadTest, ServerSwitchPicksTheDevelopmentTitleByTheDataFolder) {

@@ -5,7 +5,7 @@
 #include "app/boot/LoadingBarController.h"
 #include "app/controller/GameController.h"
 #include "app/overlay/SceneFlow.h"
-#include "app/player/PF_PlayerData.h"
+#include "backend/player/PF_PlayerData.h"
 #include "app/signin/GameServicesController.h"
 #include "app/signin/LoginController.h"
 #include "app/signin/PF_Authentication.h"
@@ -104,8 +104,8 @@ TEST_F(AuthenticationTest, ACustomIdSignInStoresTheKindAndIdBeforeGenericLoginAn
     EXPECT_EQ(storedAtGenericLogin, id + "/1");
     EXPECT_EQ(LoginController::Instance().StoredLogin(), LoginController::LoginType::Custom);
     EXPECT_EQ(AttributionRecorder::Shared().Tokens(), std::vector<std::string>{"e2zbtw"});
-    EXPECT_FALSE(PF_PlayerData::PlayerId().empty());
-    EXPECT_TRUE(PF_PlayerData::IsNewlyCreated());
+    EXPECT_FALSE(PF_PlayerData::PlayerId.empty());
+    EXPECT_TRUE(PF_PlayerData::IsNewlyCreated);
     EXPECT_TRUE(GameController::Instance()->IsCliendLogined());
     auto login = AnalyticsEvents("game_state_login");
     ASSERT_EQ(login.size(), 1u);
@@ -120,12 +120,12 @@ TEST_F(AuthenticationTest, ACustomIdSignInStoresTheKindAndIdBeforeGenericLoginAn
     // The second sign-in of the account is not a new one.
     log.clear();
     EXPECT_EQ(CustomSignIn(id, false), true);
-    EXPECT_FALSE(PF_PlayerData::IsNewlyCreated());
+    EXPECT_FALSE(PF_PlayerData::IsNewlyCreated);
 }
 
 TEST_F(AuthenticationTest, MaintenanceAndBanArriveAsSuccessEventsAfterTheLoadingOverlayIsCleared) {
     ASSERT_EQ(CustomSignIn("banned-1", true), true);
-    service.Admin().SetBanned(PF_PlayerData::PlayerId(), true);
+    service.Admin().SetBanned(PF_PlayerData::PlayerId, true);
     log.clear();
     EXPECT_EQ(CustomSignIn("banned-1", false), std::nullopt);
     EXPECT_EQ(log, (std::vector<std::string>{"leave loading", "success 71 "}));
@@ -185,7 +185,7 @@ TEST_F(AuthenticationTest, GoogleAndGameCenterSignInsAndTheirNotFound) {
                                            "s", [&](const std::optional<LoginResult>& r) { result = r; });
     ASSERT_TRUE(Pump([&] { return result.has_value(); }));
     EXPECT_EQ(log, (std::vector<std::string>{"step 3", "success 2 "}));
-    EXPECT_EQ(PF_PlayerData::PlayerId(), result->PlayFabId.value_or("?"));
+    EXPECT_EQ(PF_PlayerData::PlayerId, result->PlayFabId.value_or("?"));
 }
 
 TEST_F(AuthenticationTest, OtherErrorsReachOnlyOnLoginFailWithTheirText) {
@@ -238,18 +238,18 @@ TEST_F(AuthenticationTest, DisplayNamesAreCheckedForLengthSplitAtTheHashAndRefus
     PF_Authentication::UpdateDisplayName("Nick#KR", [&](const auto& r) { named = r; ++callbacks; });
     ASSERT_TRUE(Pump([&] { return callbacks == 1; }));
     ASSERT_TRUE(named);
-    EXPECT_EQ(PF_PlayerData::DisplayName(), "Nick");
-    EXPECT_EQ(PF_PlayerData::Nationflag(), "KR");
-    EXPECT_EQ(PF_PlayerData::AccountInfo()->TitleInfo->DisplayName, "Nick#KR");
+    EXPECT_EQ(PF_PlayerData::DisplayName, "Nick");
+    EXPECT_EQ(PF_PlayerData::Nationflag, "KR");
+    EXPECT_EQ(PF_PlayerData::AccountInfo.TitleInfo->DisplayName, "Nick#KR");
 
     // The offline form leaves the cached names alone; a name without "#" updates only the account info.
     PF_Authentication::UpdateDisplayNameForOffline("Other#US", [&](const auto&) { ++callbacks; });
     ASSERT_TRUE(Pump([&] { return callbacks == 2; }));
-    EXPECT_EQ(PF_PlayerData::DisplayName(), "Nick");
+    EXPECT_EQ(PF_PlayerData::DisplayName, "Nick");
     PF_Authentication::UpdateDisplayName("Plain", [&](const auto&) { ++callbacks; });
     ASSERT_TRUE(Pump([&] { return callbacks == 3; }));
-    EXPECT_EQ(PF_PlayerData::DisplayName(), "Nick");
-    EXPECT_EQ(PF_PlayerData::AccountInfo()->TitleInfo->DisplayName, "Plain");
+    EXPECT_EQ(PF_PlayerData::DisplayName, "Nick");
+    EXPECT_EQ(PF_PlayerData::AccountInfo.TitleInfo->DisplayName, "Plain");
 
     // A name another player holds: no result, then the common reporter.
     ASSERT_EQ(CustomSignIn("names-2", true), true);

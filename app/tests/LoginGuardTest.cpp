@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "SignInFixture.h"
-#include "app/player/PF_PlayerData.h"
+#include "backend/player/PF_PlayerData.h"
 #include "app/signin/PF_Authentication.h"
 #include "platform/device/Device.h"
 #include "platform/http/Http.h"
@@ -12,7 +12,7 @@
 
 using namespace drift;
 using Events = PF_GamePlay::GameplayEventTypes;
-using State = LoginTrackerState;
+using State = PF_PlayerData::LoginTrackerState;
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
         bool done = false;
         PF_Authentication::LoginWithCustomId("guard-1", true, [&](bool) { done = true; });
         ASSERT_TRUE(Pump([&] { return done; }));
-        PF_PlayerData::SetTutorial(1000);
+        PF_PlayerData::PlayerData.tutorial = (1000);
         ASSERT_TRUE(MorningOf(PF_Client::Get()));
         ASSERT_EQ(PF_PlayerData::loginTrackerState, State::Valid);
         overlayEvents.clear();
@@ -121,6 +121,8 @@ TEST_F(LoginGuardTest, TheSameLoginStaysValidAndSavesGoThrough) {
     EXPECT_EQ(stored->Data.at("PlayerData").Permission.value_or(""), "Public");
 
     // Refused silently with internet when no login number was ever given.
+    Engine::StepFrames(3);
+    ASSERT_EQ(OpenNotice(), "") << "state " << static_cast<int>(PF_PlayerData::loginTrackerState);
     PF_PlayerData::loginTrackerState = State::None;
     Http::SetReachableOverride(true);
     PF_PlayerData::UpdatePlayerData("", "", "{}", nullptr);
@@ -147,7 +149,7 @@ TEST_F(LoginGuardTest, ASecondDeviceEndsTheFirstAtItsNextRecheck) {
 }
 
 TEST_F(LoginGuardTest, InvalidatedLoginsShowMaintenanceQuitAndStillRunTheAction) {
-    service.Admin().SetLoginTracker(PF_PlayerData::PlayerId(), 1);
+    service.Admin().SetLoginTracker(PF_PlayerData::PlayerId, 1);
     EXPECT_TRUE(Recheck(false, true));
     EXPECT_EQ(PF_PlayerData::loginTrackerState, State::Invalid);
     EXPECT_EQ(OpenNotice(), Localization::Translate("Notice/str_Maintenance"));
@@ -176,7 +178,7 @@ TEST_F(LoginGuardTest, AMissingKeyWithACallbackDropsItAndTheNextSaveShowsDisconn
 }
 
 TEST_F(LoginGuardTest, BeforeTheTutorialEndsTheActionRunsAtOnceWithoutARequest) {
-    PF_PlayerData::SetTutorial(999);
+    PF_PlayerData::PlayerData.tutorial = (999);
     service.Stop();  // no request could be answered
     bool called = false;
     PF_PlayerData::UpdateLoginTracker(true, [&] { called = true; });
@@ -225,22 +227,22 @@ TEST_F(LoginGuardTest, TheLoginTimeFunctionsReportInTheirOrder) {
     // "CheckIn": DoCheckIn before the balance; only a code the map holds is set; a second
     // call the same day answers false and changes nothing.
     order.clear();
-    PF_PlayerData::VirtualCurrency() = {{"GM", 3}};
+    PF_PlayerData::VirtualCurrency = {{"GM", 3}};
     int before = 0;
     auto checkIn = PF_Bridge::OnPlayfabCallbackSuccess.Subscribe(
         [&](const std::string&, PlayFabAPIMethods method, MessageDisplayStyle) {
-            if (method == PlayFabAPIMethods::DoCheckIn) before = static_cast<int>(PF_PlayerData::VirtualCurrency().size());
+            if (method == PlayFabAPIMethods::DoCheckIn) before = static_cast<int>(PF_PlayerData::VirtualCurrency.size());
         });
     PF_PlayerData::CheckIn();
     ASSERT_TRUE(Pump([&] { return !order.empty(); }));
     EXPECT_EQ(order, std::vector<std::string>{"success 16"}) << "no busy overlay";
     EXPECT_EQ(before, 1);
-    EXPECT_EQ(PF_PlayerData::VirtualCurrency(), (std::map<std::string, std::int32_t>{{"GM", 3}})) << "GC is not held";
-    PF_PlayerData::VirtualCurrency() = {{"GC", 5}};
+    EXPECT_EQ(PF_PlayerData::VirtualCurrency, (std::map<std::string, std::int32_t>{{"GM", 3}})) << "GC is not held";
+    PF_PlayerData::VirtualCurrency = {{"GC", 5}};
     order.clear();
     PF_PlayerData::CheckIn();
     ASSERT_TRUE(Pump([&] { return !order.empty(); }));
-    EXPECT_EQ(PF_PlayerData::VirtualCurrency().at("GC"), 5) << "false changes nothing";
+    EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("GC"), 5) << "false changes nothing";
 
     // "NewlyCreated": the action, then the event, then LeaveNetworkBusy.
     order.clear();

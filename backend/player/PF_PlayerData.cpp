@@ -13,25 +13,26 @@ int PF_PlayerData::PreviousRecord(const std::string& trackKey) {
     return it == statistics.end() ? 0 : it->second;
 }
 
-bool PF_PlayerData::CheckLoginTracker() { return loginTrackerState == LoginTrackerState::Valid; }
-
-void PF_PlayerData::UpdateLoginTracker(bool /*showMessage*/, const std::function<void()>& callback) {
-    if (PlayerData.tutorial < 1000 || loginTrackerState == LoginTrackerState::Valid) {
-        if (callback) callback();
-    }
-}
-
 void PF_PlayerData::ResetStatics() {
     PlayerData = QV_PlayerData{};
     PlayerCarId.clear();
     DisplayName.clear();
+    Nationflag.clear();
     PlayerId.clear();
-    AccountInfo = AccountInfoData{};
+    IsNewlyCreated = false;
+    AccountInfo = drift::UserAccountInfo{};
     isOffLineMode = false;
     RaceCount = 0;
     carList.clear();
     statistics.clear();
-    loginTrackerState = LoginTrackerState::Valid;
+    VirtualCurrency.clear();
+    PlayerInventory.clear();
+    userVirtualCurrencyRechargeTimes.clear();
+    TagMaster.clear();
+    TagPro.clear();
+    TagNovice.clear();
+    LoginTracker = 0;
+    loginTrackerState = LoginTrackerState::None;
 }
 
 [[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &PF_PlayerData::ResetStatics);

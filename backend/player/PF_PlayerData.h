@@ -1,43 +1,94 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "backend/data/QV_LoginTracker.h"
 #include "backend/data/QV_O_CarItem.h"
 #include "backend/data/QV_PlayerData.h"
+#include "platform/backend/BackendModels.h"
 
-// The static facade over the player's data: identity, progress record,
-// garage, loaded statistics and the multi-device login guard. So far what the
-// race reads and writes; sign-in and the store fill it.
+// The static facade through which the game reaches the player's backend data: identity,
+// progress record, garage, balances, inventory and statistics, the account load, the
+// login-time server functions, the one user-data writer and the multi-device login guard
+// that every save and grant asks first. Main thread only. The operations that talk to the
+// backend or show a notice are defined with the bridge (app/player/PF_PlayerData.cpp).
 class PF_PlayerData {
 public:
-    enum class LoginTrackerState { Valid, Invalid, MultiLogin, Unknown };
-    struct AccountInfoData {
-        std::string PlayFabId; // empty for a guest
-    };
+    // The state of the multi-device login guard.
+    enum class LoginTrackerState : int { None = 0, Valid = 1, Unknown = 2, Invalid = 3, MultiLogin = 4, Kick = 5 };
 
     static inline QV_PlayerData PlayerData;
     static inline std::string PlayerCarId;
     static inline std::string DisplayName;
+    // The two-letter country code of the display name (the part after "#").
+    static inline std::string Nationflag;
     static inline std::string PlayerId;
-    static inline AccountInfoData AccountInfo;
+    // The sign-in created the account (or the backend knew no earlier login).
+    static inline bool IsNewlyCreated = false;
+    // The account of the last account-info load (its PlayFabId is the signed-in player's).
+    static inline drift::UserAccountInfo AccountInfo;
     static inline bool isOffLineMode = false;
     // The race count of the running game, copied into the record at the next save.
     static inline int RaceCount = 0;
     static inline std::vector<QV_O_CarItem> carList;
     // Player statistics by name, as loaded or last posted.
     static inline std::map<std::string, int> statistics;
-    static inline LoginTrackerState loginTrackerState = LoginTrackerState::Valid;
+    // Balance per currency code, the inventory and the recharge state per recharging currency.
+    static inline std::map<std::string, std::int32_t> VirtualCurrency;
+    static inline std::vector<drift::ItemInstance> PlayerInventory;
+    static inline std::map<std::string, drift::VirtualCurrencyRechargeTime> userVirtualCurrencyRechargeTimes;
+    // Profile-tag texts; nothing reads them.
+    static inline std::string TagMaster, TagPro, TagNovice;
+
+    // This login's number, from "GoodMorning", and the guard's state.
+    static inline std::int32_t LoginTracker = 0;
+    static inline LoginTrackerState loginTrackerState = LoginTrackerState::None;
 
     // The owned car, or null.
     static const QV_O_CarItem* GetCarItem(const std::string& carId);
     // The loaded statistic named trackKey, 0 when absent.
     static int PreviousRecord(const std::string& trackKey);
-    // The multi-device guard: true while its state is Valid.
+
+    // Loads inventory, balances, account info, profile tags and statistics, then runs
+    // OnGetUserAccountInfoSuccess and the action; a failure goes to the common reporter.
+    static void GetUserAccountInfo(std::function<void()> action = nullptr);
+    static drift::GetPlayerCombinedInfoRequestParams GetInfoRequestParameters();
+    static void OnGetUserAccountInfoSuccess(const drift::GetPlayerCombinedInfoResultPayload& result);
+
+    // The one user-data writer: asks the guard first (a refusal sends nothing and calls
+    // nothing back); with the reservation's showBusy set it shows network busy around the
+    // write; on success the callback, then the bridge success event UpdateUserData. A failure
+    // goes to the common reporter.
+    static void UpdateUserData(const drift::WireMap<std::string>& updates, const std::string& permission,
+                               std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+    // A guarded write of a recording under `replayKey` (when `replayData` is not empty) and of
+    // a serialised record as "PlayerData" (when `playerInfoData` is not empty), "Public".
+    static void UpdatePlayerData(const std::string& replayKey, const std::string& replayData,
+                                 const std::string& playerInfoData,
+                                 std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+
+    // Re-checks this login's number against the read-only "LoginTracker": equal → Valid and
+    // the callback; 1 → Invalid, the maintenance notice, quit 1 s later, then the callback;
+    // another number → MultiLogin, "Notice/str_AlreadyLinked", quit 1 s later, no callback.
+    // Before the tutorial is finished the callback runs at once and nothing is asked.
+    static void UpdateLoginTracker(bool showMessage, std::function<void()> callback);
+    // Whether a save or grant may go now; a refusal in state Unknown or without reachability
+    // shows "Notice/str_Disconnected". A refused caller sends nothing and calls nothing back.
     static bool CheckLoginTracker();
-    // Runs the callback when the guard is Valid (a player in the tutorial: at once).
-    static void UpdateLoginTracker(bool showMessage, const std::function<void()>& callback);
+    // "Notice/str_Maintenance" / "Notice/str_AlreadyLinked", then the application quits 1 s later.
+    static void KickUser();
+    static void DetectMultiLogin();
+
+    // Server function "NewlyCreated": the callback when it passed the check, then the bridge
+    // success event NewlyCreated; LeaveNetworkBusy on both outcomes.
+    static void NewlyCreated(std::function<void()> callback = nullptr);
+    // Server function "GoodMorning": keeps the login number (state Valid) and answers it.
+    static void GoodMorning(std::function<void(bool, const std::optional<QV_Result_GoodMorning>&)> callback);
+    // Server function "CheckIn", without a busy overlay; always ends with the bridge event DoCheckIn.
+    static void CheckIn();
 
     // Start-of-process values (test fixtures).
     static void ResetStatics();

@@ -45,7 +45,7 @@ ReplayRecording ReplayRecording::FromText(const std::string& text) {
 std::string ReplayRecording::ToText() const { return drift::DumpJson(drift::ToJson(*this)); }
 
 std::shared_ptr<RecordingData> ReplayRecording::GetRecodingData(const std::string& trackName) {
-    const std::string& id = PF_PlayerData::AccountInfo.PlayFabId;
+    const std::string id = PF_PlayerData::AccountInfo.PlayFabId.value_or("");
     if (id.empty()) return nullptr;
     ReplayRecording set = ReplayRecordingFile::GetFileRecordingData(id);
     if (set.version != PF_GameData::GameContents.RecordVersion) return nullptr;

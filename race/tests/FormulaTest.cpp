@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/util/KelConstants.h"
 #include "app/data/DataTable.h"
+#include "app/util/KelConstants.h"
+#include "backend/bridge/PF_Client.h"
 #include "platform/backend/BackendSettings.h"
 #include "platform/core/Core.h"
 #include "platform/reset/ProcessReset.h"
@@ -118,7 +119,7 @@ TEST_F(CarLookUpTest, AnEmptyOrUnknownCarFallsBack) {
 }
 
 TEST(FormulaTest, TheTagPrefixNamesTheTitleInUse) {
-    drift::BackendSettings& active = drift::BackendSettings::Active();
+    drift::BackendSettings& active = PF_Client::Get().Settings();
     drift::BackendSettings saved = active;
     active.liveTitleId = "LIVE1";
     active.developmentTitleId = "DEV2";

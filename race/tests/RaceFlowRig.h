@@ -46,12 +46,17 @@ struct RaceFlowRig {
         DataTable::Instance()->data.leagueTierInfoList = {tier};
         PF_PlayerData::PlayerCarId = "car_001";
         PF_PlayerData::DisplayName = "Tester#KR";
-        PF_PlayerData::PlayerId = PF_PlayerData::AccountInfo.PlayFabId = "P1";
+        PF_PlayerData::PlayerId = "P1";
+        PF_PlayerData::AccountInfo.PlayFabId = PF_PlayerData::PlayerId;
         QV_O_CarItem car;
         car.carId = "car_001";
         car.star = 2;
         PF_PlayerData::carList = {car};
-        PF_PlayerData::PlayerData.tutorial = 1000;
+        // The account's current login; the game's own client is not signed in here, so the
+        // player stands one step before the end of the tutorial, where the track load's
+        // re-check of the login asks the backend nothing.
+        PF_PlayerData::loginTrackerState = PF_PlayerData::LoginTrackerState::Valid;
+        PF_PlayerData::PlayerData.tutorial = 999;
         PF_PlayerData::PlayerData.raceCount = 40;
         drift::PlayerLeaderboardEntry me, other;
         me.StatValue = 1000;

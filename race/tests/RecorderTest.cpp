@@ -276,7 +276,7 @@ TEST_F(FlowTest, GhostFileKeepsOneSetPerOwnerWithOneVersion) {
     ASSERT_TRUE(ReplayRecordingFile::SaveReplay("P1", "LB_3", 4, a));
     EXPECT_TRUE(ReplayRecording::GetRecodingData("LB_2"));
     // No account id: none.
-    PF_PlayerData::AccountInfo.PlayFabId.clear();
+    PF_PlayerData::AccountInfo.PlayFabId.reset();
     EXPECT_FALSE(ReplayRecording::GetRecodingData("LB_2"));
     // A corrupt value is the empty set; a bad run inside a set is left out.
     PF_PlayerData::AccountInfo.PlayFabId = "P3";

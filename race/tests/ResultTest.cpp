@@ -202,7 +202,9 @@ TEST_F(RaceSaveTest, APersonalBestIsSavedThenItsStatisticsPosted) {
     auto path = std::make_shared<LoopbackSavePath>(me);
     RaceSavePath::SetCurrent(path);
     BareRace race(800000, 700000);
-    PF_PlayerData::PlayerId = PF_PlayerData::AccountInfo.PlayFabId = me.Session().playFabId;
+    PF_PlayerData::PlayerId = me.Session().playFabId;
+    PF_PlayerData::AccountInfo.PlayFabId = PF_PlayerData::PlayerId;
+    PF_PlayerData::loginTrackerState = PF_PlayerData::LoginTrackerState::Valid;  // this login is the account's
     race.controller->EndRace();
     ASSERT_EQ(PF_GamePlay::RaceResult, UB_RACE_RESULT::Win_MySelf);
     EXPECT_TRUE(PF_GamePlay::NeedUpdate_LeaderBoard);

@@ -33,7 +33,8 @@ TEST_F(RaceSceneSaveTest, ARaceToTheGoalSavesItsRecordingAndPostsItsStatistics) 
     RaceSavePath::SetCurrent(path);
     RaceHudTemplates::Register();
     RaceFlowRig::SeedData();
-    PF_PlayerData::PlayerId = PF_PlayerData::AccountInfo.PlayFabId = me.Session().playFabId;
+    PF_PlayerData::PlayerId = me.Session().playFabId;
+    PF_PlayerData::AccountInfo.PlayFabId = PF_PlayerData::PlayerId;
     RaceFlowRig rig;
     rig.BuildScene();
     rig.Frame(clock, 3); // LoadTrack and its load routine
