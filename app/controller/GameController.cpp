@@ -1,7 +1,6 @@
 #include "app/controller/GameController.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/bridge/PF_Bridge.h"
 #include "app/data/DataTable.h"
@@ -26,20 +25,14 @@ SystemOption& GameController::systemOption() {
     return *_systemOption;
 }
 
-std::int64_t GameController::ServerTime() const {
-    double since = std::floor(Time::realtimeAsDouble() - _sinceStartup);
-    return __modifiedTick + _serverDateTicks + static_cast<std::int64_t>(since) * TicksPerSecond;
-}
-
 void GameController::GetServerTime(std::function<void(bool)> callback) {
     Ref<GameController> self(this);
     PF_Client::Get().GetTime(
         GetTimeRequest{},
         [self, callback](const GetTimeResult& result) {
             if (!self) return;
-            self->_serverDateTicks = result.Time.ticks;
+            ServerClock::Synchronise(result.Time.ticks);
             self->_clientDateTicks = Clock::UtcNowTicks();
-            self->_sinceStartup = Time::realtimeAsDouble();
             self->DoUpdateRallyNumber(self->ServerDateTime().dayOfYear);
             if (callback) callback(true);
         },

@@ -5,6 +5,7 @@
 
 #include "app/core/Singleton.h"
 #include "app/settings/SystemOption.h"
+#include "backend/gameplay/ServerClock.h"
 #include "platform/time/Calendar.h"
 
 // The persistent application controller. So far the parts the sign-in and the account
@@ -22,12 +23,10 @@ public:
     bool IsCliendLogined() const { return _IsCliendLogined; }
     void SetIsCliendLogined(bool value) { _IsCliendLogined = value; }
 
-    // The backend clock in ticks: the backend time at the last synchronisation plus the
-    // whole seconds of real time since (plus the developer time shift).
-    std::int64_t ServerTime() const;
-    drift::UtcDate ServerDateTime() const { return drift::Calendar::FromTicks(ServerTime()); }
-    std::int64_t ModifiedTick() const { return __modifiedTick; }
-    void SetModifiedTick(std::int64_t ticks) { __modifiedTick = ticks; }
+    // The backend clock (ServerClock) in ticks: the backend time at the last synchronisation
+    // plus the whole seconds of real time since (plus the developer time shift).
+    static std::int64_t ServerTime() { return ServerClock::ServerTime(); }
+    static drift::UtcDate ServerDateTime() { return ServerClock::ServerDateTime(); }
 
     // The day of the year the rally key was last computed for, and today's rally track id.
     int RallyNumber() const { return _rallyNumber; }
@@ -44,10 +43,8 @@ public:
 
 private:
     std::shared_ptr<SystemOption> _systemOption;
-    std::int64_t __modifiedTick = 0;
-    std::int64_t _serverDateTicks = 0;
+    // The device's UTC time at the last synchronisation; nothing reads it.
     std::int64_t _clientDateTicks = 0;
-    double _sinceStartup = 0;
     bool _IsCliendLogined = false;
     int _rallyNumber = 0;
     int _rallyKey = 0;
