@@ -7,6 +7,7 @@
 #include "app/popup/ToastPopup.h"
 #include "app/signin/LoginController.h"
 #include "app/util/KelConstants.h"
+#include "backend/data/UB_ResultBalance.h"
 #include "backend/bridge/PF_Client.h"
 #include "platform/backend/BackendErrorCode.h"
 #include "platform/device/Device.h"

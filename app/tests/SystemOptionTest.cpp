@@ -5,6 +5,7 @@
 #include "app/audio/AudioContainer.h"
 #include "app/audio/AudioManager.h"
 #include "app/overlay/FrameRateSettings.h"
+#include "app/settings/LocalCode.h"
 #include "app/settings/SystemOption.h"
 #include "platform/device/Device.h"
 #include "platform/fs/Folders.h"

@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backend/data/QV_LoginTracker.h"
 #include "backend/data/QV_O_CarItem.h"
 #include "backend/data/QV_PlayerData.h"
+#include "backend/data/QV_Result_GoodMorning.h"
 #include "platform/backend/BackendModels.h"
 
 // The static facade through which the game reaches the player's backend data: identity,
