@@ -44,6 +44,38 @@ void RunCloudScript(const std::string& name, std::function<void(const ExecuteClo
 
 } // namespace
 
+void PF_PlayerData::GetUserReadOnlyData(const std::vector<std::string>& keys,
+                                        std::function<void(const GetUserDataResult&)> callback) {
+    GetUserDataRequest request;
+    request.Keys = keys;
+    PF_Client::Get().GetUserReadOnlyData(
+        request,
+        [callback](const GetUserDataResult& result) {
+            if (auto it = result.Data.find("Garage"); it != result.Data.end()) {
+                if (auto garage = FromJsonText<QV_Garage>(it->second.Value.value_or(""))) {
+                    PF_GamePlay::WriteGarageData(*garage);
+                    StoredGarage = *garage;
+                    QV_O_Garage inMemory;
+                    inMemory.To_QV_O_Garage(StoredGarage);
+                    carList = inMemory.carList;
+                } else {
+                    Trace::Warning("read-only \"Garage\" is not a garage: " + garage.Error().Text());
+                }
+            }
+            if (auto it = result.Data.find("MailBox"); it != result.Data.end()) {
+                if (auto mailBox = FromJsonText<QV_MailBox>(it->second.Value.value_or(""))) MailBox.UpdateData(*mailBox);
+            }
+            if (callback) callback(result);
+            PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::GetUserReadOnlyData, MessageDisplayStyle::none);
+        },
+        &PF_Bridge::PlayFabErrorCallback);
+}
+
+void PF_PlayerData::CheckGarageDataFirstLogin() {
+    if (!carList.empty()) return;
+    NewlyCreated([] { GetUserReadOnlyData({"Garage", "MailBox"}); });
+}
+
 void PF_PlayerData::UpdateUserData(const WireMap<std::string>& updates, const std::string& permission,
                                    std::function<void(const UpdateUserDataResult&)> callback) {
     if (!CheckLoginTracker()) return;

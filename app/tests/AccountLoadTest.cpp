@@ -6,6 +6,7 @@
 #include "app/player/XJ_Loader.h"
 #include "app/signin/LoginController.h"
 #include "app/signin/PF_Authentication.h"
+#include "platform/prefs/KeyedSaveFile.h"
 #include "platform/standins/GoogleSignInStandIn.h"
 
 using namespace drift;
@@ -94,6 +95,47 @@ TEST_F(AccountLoadTest, TagsAreCutByThePrefixOfTheTitleInUseAndLaterOnesWin) {
     payload.AccountInfo->TitleInfo->DisplayName = "NoHash";
     PF_PlayerData::OnGetUserAccountInfoSuccess(payload);
     EXPECT_EQ(PF_PlayerData::DisplayName, "Kept");
+}
+
+TEST_F(AccountLoadTest, TheFirstLoginFetchLoadsTheStartingCarsAndWritesTheLocalGarage) {
+    SignInAs("first-1");
+    const auto garageFile = dir / "device" / "Garage.bytes";
+    // A read that finds no "Garage" keeps the garage and leaves the file alone.
+    bool read = false;
+    PF_PlayerData::GetUserReadOnlyData({"Garage", "MailBox"}, [&](const auto&) { read = true; });
+    ASSERT_TRUE(Pump([&] { return read; }));
+    EXPECT_TRUE(PF_PlayerData::carList.empty());
+    EXPECT_FALSE(std::filesystem::exists(garageFile));
+
+    std::vector<std::string> events;
+    auto probe = PF_Bridge::OnPlayfabCallbackSuccess.Subscribe(
+        [&](const std::string&, PlayFabAPIMethods method, MessageDisplayStyle) {
+            events.push_back(std::to_string(static_cast<int>(method)));
+        });
+    PF_PlayerData::CheckGarageDataFirstLogin();
+    ASSERT_TRUE(Pump([&] { return events.size() == 2; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"6", "13"}));  // NewlyCreated, GetUserReadOnlyData
+    ASSERT_EQ(PF_PlayerData::carList.size(), 2u);
+    EXPECT_EQ(PF_PlayerData::carList[1].carId, "car_033");
+    EXPECT_EQ(PF_PlayerData::carList[1].star, 2);
+    EXPECT_EQ(PF_PlayerData::StoredGarage.carList.size(), 2u);
+    EXPECT_EQ(PF_PlayerData::MailBox.lastSeq, 0);
+    auto local = KeyedSaveFile::TryLoad<QV_Garage>("Garage", "Garage.bytes");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->carList.size(), 2u);
+
+    using Part = QV_CarStats::PartsType;
+    EXPECT_EQ(PF_PlayerData::GetCarLevel("car_033", Part::Speed), 1);
+    EXPECT_EQ(PF_PlayerData::GetCarLevel("car_033", Part::NitroTank), 0);
+    EXPECT_EQ(PF_PlayerData::GetCarLevel("car_099", Part::Speed), 0) << "not owned";
+    EXPECT_EQ(PF_PlayerData::GetCarLevel("car_033", static_cast<Part>(7)), 0);
+
+    // With cars in the garage nothing is asked.
+    events.clear();
+    PF_PlayerData::CheckGarageDataFirstLogin();
+    Engine::StepFrames(5);
+    EXPECT_EQ(PF_Client::Get().PendingCalls(), 0);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(AccountLoadTest, ServerSwitchPicksTheDevelopmentTitleByTheDataFolder) {

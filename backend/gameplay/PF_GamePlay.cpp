@@ -1,6 +1,8 @@
 #include "backend/gameplay/PF_GamePlay.h"
 
+#include "platform/prefs/KeyedSaveFile.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/trace/Trace.h"
 
 namespace {
 PF_GamePlay::Recording Lookup(const std::map<int, PF_GamePlay::Recording>& map, int trackKey) {
@@ -8,6 +10,11 @@ PF_GamePlay::Recording Lookup(const std::map<int, PF_GamePlay::Recording>& map, 
     return it == map.end() ? nullptr : it->second;
 }
 } // namespace
+
+void PF_GamePlay::WriteGarageData(const QV_Garage& garageData) {
+    if (auto status = drift::KeyedSaveFile::Save("Garage", garageData, "Garage.bytes"); !status)
+        drift::Trace::Warning("the local garage file was not written: " + status.Error().Text());
+}
 
 void PF_GamePlay::ResetData() {
     _recordingDataRallyDic.clear();

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 
+#include "backend/data/QV_Garage.h"
 #include "backend/data/RecordingData.h"
 #include "backend/gameplay/UB_RACE_RESULT.h"
 #include "backend/gameplay/UB_RACE_TYPE.h"
@@ -110,6 +111,9 @@ public:
 
     // Empties the own and rally maps; every other field keeps its value.
     static void ResetData();
+    // Writes the garage under "Garage" to the keyed save file "Garage.bytes" in the
+    // persistent data folder (read back by guest mode).
+    static void WriteGarageData(const QV_Garage& garageData);
 
     // The own latest run and the rally opponent of a track, or null.
     static Recording RecordingDataMine(int trackKey);

@@ -8,6 +8,18 @@ const QV_O_CarItem* PF_PlayerData::GetCarItem(const std::string& carId) {
     return nullptr;
 }
 
+int PF_PlayerData::GetCarLevel(const std::string& carId, QV_CarStats::PartsType type) {
+    const QV_O_CarItem* car = GetCarItem(carId);
+    if (!car) return 0;
+    switch (type) {
+    case QV_CarStats::PartsType::Speed: return car->lvSpeed;
+    case QV_CarStats::PartsType::Acceleration: return car->lvAccel;
+    case QV_CarStats::PartsType::Charge: return car->lvCharge;
+    case QV_CarStats::PartsType::NitroTank: return car->lvTank;
+    }
+    return 0;
+}
+
 int PF_PlayerData::PreviousRecord(const std::string& trackKey) {
     auto it = statistics.find(trackKey);
     return it == statistics.end() ? 0 : it->second;
@@ -24,6 +36,8 @@ void PF_PlayerData::ResetStatics() {
     isOffLineMode = false;
     RaceCount = 0;
     carList.clear();
+    StoredGarage = QV_Garage{};
+    MailBox = QV_MailBox{};
     statistics.clear();
     VirtualCurrency.clear();
     PlayerInventory.clear();

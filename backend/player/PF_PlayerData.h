@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/data/QV_CarStats.h"
+#include "backend/data/QV_Garage.h"
 #include "backend/data/QV_LoginTracker.h"
+#include "backend/data/QV_MailBox.h"
 #include "backend/data/QV_O_CarItem.h"
 #include "backend/data/QV_PlayerData.h"
 #include "backend/data/QV_Result_GoodMorning.h"
@@ -35,7 +38,10 @@ public:
     static inline bool isOffLineMode = false;
     // The race count of the running game, copied into the record at the next save.
     static inline int RaceCount = 0;
+    // The in-memory garage's cars, and the garage and mailbox as last read from the backend.
     static inline std::vector<QV_O_CarItem> carList;
+    static inline QV_Garage StoredGarage;
+    static inline QV_MailBox MailBox;
     // Player statistics by name, as loaded or last posted.
     static inline std::map<std::string, int> statistics;
     // Balance per currency code, the inventory and the recharge state per recharging currency.
@@ -51,6 +57,8 @@ public:
 
     // The owned car, or null.
     static const QV_O_CarItem* GetCarItem(const std::string& carId);
+    // That part's level of the owned car; 0 when the car is not owned or the type is none of the four.
+    static int GetCarLevel(const std::string& carId, QV_CarStats::PartsType type);
     // The loaded statistic named trackKey, 0 when absent.
     static int PreviousRecord(const std::string& trackKey);
 
@@ -59,6 +67,15 @@ public:
     static void GetUserAccountInfo(std::function<void()> action = nullptr);
     static drift::GetPlayerCombinedInfoRequestParams GetInfoRequestParameters();
     static void OnGetUserAccountInfoSuccess(const drift::GetPlayerCombinedInfoResultPayload& result);
+
+    // Reads the own read-only data: a "Garage" is written to the local garage file, kept as
+    // StoredGarage and rebuilt as the in-memory garage; a readable "MailBox" replaces the
+    // mailbox; then the callback and the bridge success event GetUserReadOnlyData.
+    static void GetUserReadOnlyData(const std::vector<std::string>& keys,
+                                    std::function<void(const drift::GetUserDataResult&)> callback = nullptr);
+    // At the first lobby entry: an account whose in-memory garage holds no car gets its
+    // starting cars and mails from "NewlyCreated" and reads "Garage" and "MailBox".
+    static void CheckGarageDataFirstLogin();
 
     // The one user-data writer: asks the guard first (a refusal sends nothing and calls
     // nothing back); with the reservation's showBusy set it shows network busy around the
