@@ -136,6 +136,14 @@ TEST_F(AccountLoadTest, TheFirstLoginFetchLoadsTheStartingCarsAndWritesTheLocalG
     Engine::StepFrames(5);
     EXPECT_EQ(PF_Client::Get().PendingCalls(), 0);
     EXPECT_TRUE(events.empty());
+
+    // Logout clears the record, the stored garage and the mailbox.
+    PF_PlayerData::PlayerData.tutorial = 1000;
+    PF_PlayerData::MailBox.lastSeq = 4;
+    PF_PlayerData::ResetPlayerData();
+    EXPECT_EQ(PF_PlayerData::PlayerData.tutorial, 0);
+    EXPECT_TRUE(PF_PlayerData::StoredGarage.carList.empty());
+    EXPECT_EQ(PF_PlayerData::MailBox.lastSeq, 0);
 }
 
 TEST_F(AccountLoadTest, ServerSwitchPicksTheDevelopmentTitleByTheDataFolder) {

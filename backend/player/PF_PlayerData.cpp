@@ -8,6 +8,12 @@ const QV_O_CarItem* PF_PlayerData::GetCarItem(const std::string& carId) {
     return nullptr;
 }
 
+void PF_PlayerData::ResetPlayerData() {
+    PlayerData = QV_PlayerData{};
+    StoredGarage.Clear();
+    MailBox.Clear();
+}
+
 int PF_PlayerData::GetCarLevel(const std::string& carId, QV_CarStats::PartsType type) {
     const QV_O_CarItem* car = GetCarItem(carId);
     if (!car) return 0;

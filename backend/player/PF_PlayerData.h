@@ -57,6 +57,9 @@ public:
 
     // The owned car, or null.
     static const QV_O_CarItem* GetCarItem(const std::string& carId);
+    // The logout clear: the progress record back to a fresh record (tutorial 0), the stored
+    // garage and the mailbox emptied; the rest is reloaded by the next login.
+    static void ResetPlayerData();
     // That part's level of the owned car; 0 when the car is not owned or the type is none of the four.
     static int GetCarLevel(const std::string& carId, QV_CarStats::PartsType type);
     // The loaded statistic named trackKey, 0 when absent.
