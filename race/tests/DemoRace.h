@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "RaceScenario.h"
+#include "backend/data/DataTable.h"
+#include "race/model/CarModelView.h"
+#include "race/model/CarModels.h"
 #include "race/track/TrackFile.h"
 
 namespace racetest {
@@ -111,16 +114,26 @@ struct DemoRace {
     int goalFrame = -1;
 
     // Builds the track and `carCount` cars (1 to 3) and starts them.
-    void Start(int carCount, bool presentation, int laps = 2) {
+    // With `models` every car shows through the real car view (models, effects,
+    // sound on the silent audio output).
+    void Start(int carCount, bool presentation, int laps = 2, bool models = false) {
         auto file = TrackFile::LoadTrack("demo");
         if (!file) return;
         track = file->Build();
+        if (models) {
+            DataTable::Instance()->carIdToName = {{"car_001", "Car01"}, {"car_002", "Car06"}, {"car_003", "Car02"}};
+            CarModels::RegisterTemplates();
+        }
         const PlayMode modes[] = {PlayMode::NormalPlayer, PlayMode::ReplayCompetitor, PlayMode::ReplayGhost};
         const char* names[] = {"PlayerCar", "CompetitorCar", "GhostCar"};
         std::vector<ScriptedCarInput::Step> scripts[] = {DemoPlayerScript(), DemoRivalScript(), DemoGhostScript()};
         for (int i = 0; i < carCount && i < 3; ++i) {
             cars.push_back(MakeCar(names[i], modes[i], scripts[i]));
             cars.back().car->presentationEnabled = presentation;
+            if (models) {
+                CarModelView::Attach(*cars.back().object);
+                cars.back().car->InitCar("car_00" + std::to_string(i + 1));
+            }
             events.push_back(std::make_unique<CarEvents>());
             events.back()->Listen(cars.back());
         }
