@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RaceScenario.h"
+#include "app/audio/AudioContainer.h"
 #include "backend/data/DataTable.h"
 #include "race/model/CarModelView.h"
 #include "race/model/CarModels.h"
@@ -123,6 +124,7 @@ struct DemoRace {
         if (models) {
             DataTable::Instance()->carIdToName = {{"car_001", "Car01"}, {"car_002", "Car06"}, {"car_003", "Car02"}};
             CarModels::RegisterTemplates();
+            AudioContainer::RegisterTemplate();
         }
         const PlayMode modes[] = {PlayMode::NormalPlayer, PlayMode::ReplayCompetitor, PlayMode::ReplayGhost};
         const char* names[] = {"PlayerCar", "CompetitorCar", "GhostCar"};
