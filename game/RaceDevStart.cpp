@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/boot/GameContainer.h"
+#include "app/data/DataTable.h"
 #include "app/popup/PopupLayout.h"
-#include "backend/data/DataTable.h"
 #include "backend/player/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/core/Core.h"
@@ -18,31 +18,10 @@ using namespace drift;
 
 namespace {
 
-// Stand-in data for a developer start with nothing loaded: the three race
-// tracks, the two cars the shipped recordings use, one league tier and a local
-// player owning a two-star car (so the turbo-start pedal shows). Replaced by
-// the data table and the sign-in once they land.
-void SeedLocalData() {
-    DataTable& table = *DataTable::Instance();
-    if (table.trackInfoList.empty()) {
-        int id = 1;
-        for (const char* name : {"ScKVD_011", "ScKVD_021", "ScKVD_031"}) {
-            data_TrackInfo t;
-            t.id = id++;
-            t.trackName = name;
-            t.lbKey = std::string("LB_") + name;
-            t.rpKey = std::string("RP_") + name;
-            t.angleList = {0, 20, -20};
-            table.trackInfoList.push_back(t);
-        }
-    }
-    if (table.carIdToName.empty()) table.carIdToName = {{"car_001", "Car01"}, {"car_002", "Car02"}};
-    if (table.leagueTierInfoList.empty()) {
-        data_LeagueTierInfo tier;
-        tier.maxValue = 100000;
-        tier.winPoint = tier.losePoint = 10;
-        table.leagueTierInfoList.push_back(tier);
-    }
+// Stand-in player for a developer start without a sign-in: a local player
+// owning a two-star car (so the turbo-start pedal shows). Replaced by the
+// sign-in once it lands. The game data comes from the shipped data table.
+void SeedLocalPlayer() {
     if (PF_PlayerData::PlayerCarId.empty()) {
         PF_PlayerData::PlayerCarId = "car_001";
         PF_PlayerData::DisplayName = "Driver#KR";
@@ -71,6 +50,18 @@ public:
     }
     Routine Go() {
         co_await NextFrame();
+        if (DataTable::Instance()->trackInfoList().empty()) {
+            bool loaded = false;
+            DataTable::Instance()->LoadData([&loaded] { loaded = true; });
+            // The load reads the table one frame after it starts.
+            co_await NextFrame();
+            co_await NextFrame();
+            if (!loaded) {
+                std::fprintf(stderr, "drift: --race: the data table %s could not be loaded\n", DataTable::DATA_FILE);
+                Device::Quit();
+                co_return;
+            }
+        }
         Again();
     }
     void Again() {
@@ -110,7 +101,7 @@ void BuildPlaceholderLobby() {
 } // namespace
 
 void RaceDevStart::Begin(int trackKey, bool rally) {
-    SeedLocalData();
+    SeedLocalPlayer();
     if (!SceneManager::Exists("ScMainLobby")) SceneManager::Register("ScMainLobby", 5, BuildPlaceholderLobby);
     auto* race = GameObject::Create("CommandLineRace")->AddComponent<CommandLineRace>();
     race->trackKey = trackKey;

@@ -3,13 +3,14 @@
 
 #include "platform/json/JsonRecord.h"
 
-// A title-data track row: the grade times in seconds (a record faster than
-// `master` earns grade 3, faster than `pro` grade 2) and the car whose parts
-// the track's missions reward.
+// One row of title data "TrackInfo": the car granted by the track's car rewards
+// and the grade times (seconds) of a finished race on it.
 struct UB_TrackInfo {
-    int id = 0;
+    int id = 0;             // matches the data table's track rows
     std::string qCar;
-    float master = 0;
-    float pro = 0;
+    float tsBuf = 0;
+    float master = 0;       // below it: grade Master (3)
+    float pro = 0;          // below it: grade Pro (2); else Novice (1)
+    float novice = 0;
 };
-DRIFT_RECORD(UB_TrackInfo, id, qCar, master, pro)
+DRIFT_RECORD(UB_TrackInfo, id, qCar, tsBuf, master, pro, novice)

@@ -77,3 +77,24 @@ TEST_F(RaceDevStartTest, AnUnknownTrackQuits) {
     RaceDevStart::Begin(99, false);
     ASSERT_TRUE(FramesUntil([] { return Engine::QuitRequested(); }, 10));
 }
+
+TEST_F(RaceDevStartTest, ARallyRacesAnEmptyGhostFirstAndItsBestRunAfterARestart) {
+    GameBoot::RegisterScenes();
+    RaceDevStart::Begin(2, true);
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScKVD_021"; }, 60 * 20));
+    ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 20));
+    ASSERT_TRUE(Controller()->_recordingDataCompetitor);
+    EXPECT_EQ(Controller()->_recordingDataCompetitor->displayName, "Ghost");
+    EXPECT_TRUE(Controller()->_recordingDataCompetitor->frames.empty());
+    ASSERT_TRUE(FramesUntil([] { return Result() != nullptr; }, 60 * 200));
+    EXPECT_TRUE(Controller()->_racingReport.isWinner);
+    EXPECT_EQ(PF_GamePlay::RaceResult_LP_Point, 0);
+    // Again: the run just made is the ghost now.
+    Input::QueueKeyDown(KeyCode::Return);
+    ASSERT_TRUE(FramesUntil([] { return Result() == nullptr && Controller()->_inRacing; }, 60 * 20));
+    auto ghost = Controller()->_recordingDataCompetitor;
+    ASSERT_TRUE(ghost);
+    EXPECT_EQ(ghost->displayName, "Ghost");
+    EXPECT_GT(ghost->record, 0);
+    EXPECT_EQ(PF_GamePlay::RecordingDataRally(2), ghost);
+}

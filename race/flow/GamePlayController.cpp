@@ -3,17 +3,16 @@
 #include <algorithm>
 
 #include "app/audio/AudioManager.h"
+#include "app/data/DataTable.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/FrameRateSettings.h"
 #include "app/scene/SceneController.h"
 #include "app/util/KelConstants.h"
-#include "backend/data/DataTable.h"
-#include "backend/data/data_LeagueTierInfo.h"
+#include "backend/analytics/MarlAnalytics.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/player/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/pool/Pools.h"
-#include "platform/standins/AnalyticsRecorder.h"
 #include "platform/time/Calendar.h"
 #include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
@@ -31,16 +30,6 @@ using namespace drift;
 using Types = PF_GamePlay::GameplayEventTypes;
 
 namespace {
-
-void Analytics(const std::string& event, const std::string& parameter, const std::string& value) {
-    AnalyticsRecorder::Shared().LogEvent(event, parameter, value);
-}
-void Analytics(const std::string& event, const std::string& parameter, std::int32_t value) {
-    AnalyticsRecorder::Shared().LogEvent(event, parameter, value);
-}
-void Analytics(const std::string& event, const std::string& parameter, double value) {
-    AnalyticsRecorder::Shared().LogEvent(event, parameter, value);
-}
 
 void Sound(AudioManager::SoundName name) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(name);
@@ -215,10 +204,10 @@ void GamePlayController::EnterTrack() {
             }
         }
         if (BezierCar* ghost = _ghostCar.Get()) ghost->gameObject()->SetActive(false);
-        if (_trackInfo) Analytics("go_racing", "racing_track", _trackInfo->trackName);
-        Analytics("go_racing", "racing_type", RaceTypeName());
-        if (PF_GamePlay::RaceType == UB_RACE_TYPE::Tournament) Analytics("go_racing_tournament", "racing_type", RaceTypeName());
-        else if (PF_GamePlay::RaceType == UB_RACE_TYPE::Rally) Analytics("go_racing_rally", "racing_type", RaceTypeName());
+        if (_trackInfo) MarlAnalytics::LogEvent(MarlAnalytics::event_go_racing, MarlAnalytics::parameter_racing_track, _trackInfo->trackName);
+        MarlAnalytics::LogEvent(MarlAnalytics::event_go_racing, MarlAnalytics::parameter_racing_type, RaceTypeName());
+        if (PF_GamePlay::RaceType == UB_RACE_TYPE::Tournament) MarlAnalytics::LogEvent(MarlAnalytics::event_go_racing_tournament, MarlAnalytics::parameter_racing_type, RaceTypeName());
+        else if (PF_GamePlay::RaceType == UB_RACE_TYPE::Rally) MarlAnalytics::LogEvent(MarlAnalytics::event_go_racing_rally, MarlAnalytics::parameter_racing_type, RaceTypeName());
     }
     // The in-race lessons (tutorial step below 8) come with the story tutorial.
     DoStartCountDown();
@@ -392,14 +381,17 @@ void GamePlayController::UpdateRaceResult() {
     UpdateRaceGrade();
     _racingReport.isWinner = rival < mine;
     _racingReport.UpdateRaceResult(player ? player->RacingRecord() : RacingReport::RacingRecord{});
-    if (_trackInfo) Analytics("rece_result", "racing_track", _trackInfo->trackName);
+    if (_trackInfo) MarlAnalytics::LogEvent(MarlAnalytics::event_race_result, MarlAnalytics::parameter_racing_track, _trackInfo->trackName);
     const std::string grade = RaceResultRules::PlayGrade(drift);
-    const std::string gradeEvent = grade == "bad" ? "game_play_bad " : grade == "perfect" ? "game_play_perfect" : "game_play_good";
-    Analytics(gradeEvent, "game_play", grade);
-    Analytics("rece_result", "drift_distance", drift);
-    Analytics("rece_result", "boost_count", boosts);
-    Analytics("rece_result", "race_record", static_cast<double>(KelConstants::GetRecordTime(mine)));
-    Analytics("race_total_exp", "total_exp", record.exp);
+    const std::string& gradeEvent = grade == "bad"       ? MarlAnalytics::event_game_play_bad
+                                  : grade == "perfect" ? MarlAnalytics::event_game_play_perfect
+                                                       : MarlAnalytics::event_game_play_good;
+    MarlAnalytics::LogEvent(gradeEvent, MarlAnalytics::parameter_game_play, grade);
+    MarlAnalytics::LogEvent(MarlAnalytics::event_race_result, MarlAnalytics::parameter_drift_distance, drift);
+    MarlAnalytics::LogEvent(MarlAnalytics::event_race_result, MarlAnalytics::parameter_boost_count, boosts);
+    MarlAnalytics::LogEvent(MarlAnalytics::event_race_result, MarlAnalytics::parameter_race_record,
+                            static_cast<double>(KelConstants::GetRecordTime(mine)));
+    MarlAnalytics::LogEvent(MarlAnalytics::event_total_exp, MarlAnalytics::parameter_total_exp, record.exp);
 }
 
 void GamePlayController::UpdateMissionData() {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/overlay/GameplayChannel.h"
-#include "backend/data/data_TrackInfo.h"
+#include "backend/data/data_GameData.h"
 #include "platform/core/Core.h"
 #include "race/car/RaceContext.h"
 #include "race/report/RacingReport.h"

@@ -19,7 +19,7 @@ std::string RaceResultPopup::Summary() const {
     if (_data.rival) std::snprintf(rival, sizeof rival, "%.2f s", KelConstants::GetRecordTime(_data.rival->record));
     const float mine = _data.mine ? KelConstants::GetRecordTime(_data.mine->record) : 0.0f;
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%s\nYou %.2f s   Rival %s\nLeague points %+d   Experience +%d   Drift %d m",
+    std::snprintf(buf, sizeof buf, "%s\nYou %.2f s   Rival %s\nLeague points %+d   Experience +%d\nDrift %d m",
                   _data.report.isWinner ? "WIN" : "LOSE", mine, rival, PF_GamePlay::RaceResult_LP_Point,
                   _data.report.gettingExp, _data.distance);
     return buf;

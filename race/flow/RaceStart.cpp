@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "app/boot/GameContainer.h"
+#include "app/data/DataTable.h"
 #include "app/overlay/GameplayChannels.h"
 #include "app/scene/SceneController.h"
-#include "backend/data/DataTable.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/player/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"

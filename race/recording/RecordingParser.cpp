@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "backend/data/DataTable.h"
+#include "app/data/DataTable.h"
 #include "platform/json/JsonResult.h"
 #include "platform/trace/Trace.h"
 
@@ -19,7 +19,7 @@ bool Fail(std::string* why, const std::string& reason) {
 bool RecordingParser::Check(const RecordingData& data, const KnownCar& knownCar, std::string* why) {
     if (!std::isfinite(data.totalTime) || data.totalTime < 0) return Fail(why, "totalTime out of range");
     if (data.frames.size() > MaxFrames) return Fail(why, "more than 10000 frames");
-    const bool known = knownCar ? knownCar(data.carId) : DataTable::Instance()->HasCar(data.carId);
+    const bool known = knownCar ? knownCar(data.carId) : DataTable::Instance()->carInfoDictionary().carIdToName.count(data.carId) != 0;
     if (!known) return Fail(why, "unknown car '" + data.carId + "'");
     for (size_t k = 0; k < data.frames.size(); ++k) {
         const InputInfo& e = data.frames[k];

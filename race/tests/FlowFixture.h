@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "RaceScenario.h"
-#include "backend/data/DataTable.h"
+#include "app/data/DataTable.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/player/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <functional>
 
+#include "app/data/DataTable.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"
-#include "backend/data/DataTable.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/player/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
@@ -36,14 +36,14 @@ struct RaceFlowRig {
         track.lbKey = "LB_ScKVD_011";
         track.rpKey = "RP_ScKVD_011";
         track.angleList = {30, 60};
-        DataTable::Instance()->trackInfoList = {track};
-        DataTable::Instance()->carIdToName = {{"car_001", "Car01"}, {"car_002", "Car02"}};
+        DataTable::Instance()->data.trackInfoList = {track};
+        DataTable::Instance()->data.carInfoDictionary.carIdToName = {{"car_001", "Car01"}, {"car_002", "Car02"}};
         data_LeagueTierInfo tier;
         tier.minValue = 0;
         tier.maxValue = 5000;
         tier.winPoint = 10;
         tier.losePoint = 10;
-        DataTable::Instance()->leagueTierInfoList = {tier};
+        DataTable::Instance()->data.leagueTierInfoList = {tier};
         PF_PlayerData::PlayerCarId = "car_001";
         PF_PlayerData::DisplayName = "Tester#KR";
         PF_PlayerData::PlayerId = PF_PlayerData::AccountInfo.PlayFabId = "P1";

@@ -219,7 +219,7 @@ TEST_F(FlowTest, PlaybackEndsAtTotalTimeAndRunsAheadAfterTwentySeconds) {
 }
 
 TEST_F(FlowTest, OutsideRecordingsAreCheckedBeforeUse) {
-    DataTable::Instance()->carIdToName["car_001"] = "Car01";
+    DataTable::Instance()->data.carInfoDictionary.carIdToName["car_001"] = "Car01";
     auto frames = [](size_t n) {
         std::string s = "[";
         for (size_t k = 0; k < n; ++k) s += std::string(k ? "," : "") + "{\"t\":0.5,\"i\":1,\"d\":0}";
@@ -252,7 +252,7 @@ TEST_F(FlowTest, OutsideRecordingsAreCheckedBeforeUse) {
 }
 
 TEST_F(FlowTest, GhostFileKeepsOneSetPerOwnerWithOneVersion) {
-    DataTable::Instance()->carIdToName = {{"car_001", "Car01"}, {"car_002", "Car02"}};
+    DataTable::Instance()->data.carInfoDictionary.carIdToName = {{"car_001", "Car01"}, {"car_002", "Car02"}};
     PF_PlayerData::AccountInfo.PlayFabId = "P1";
     PF_GameData::GameContents.RecordVersion = 3;
     RecordingData a = Rec(40, {Ev(0, 3)});
@@ -292,7 +292,7 @@ TEST_F(FlowTest, GhostFileKeepsOneSetPerOwnerWithOneVersion) {
 }
 
 TEST_F(FlowTest, TutorialReplayAssetShipsARecording) {
-    DataTable::Instance()->carIdToName = {{"car_001", "Car01"}, {"car_002", "Car02"}};
+    DataTable::Instance()->data.carInfoDictionary.carIdToName = {{"car_001", "Car01"}, {"car_002", "Car02"}};
     auto data = TutorialReplayRecording::GetRecodingData("Tutorial_Race_1", "LB_ScKVD_011");
     ASSERT_TRUE(data);
     EXPECT_GT(data->totalTime, 0.0f);

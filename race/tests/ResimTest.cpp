@@ -84,7 +84,7 @@ TEST_F(FlowTest, ResimulationGivesBackTheSameRace) {
 TEST_F(FlowTest, ShippedRecordingsAreValid) {
     const bool update = std::getenv("DRIFT_UPDATE_GOLDEN") && std::string(std::getenv("DRIFT_UPDATE_GOLDEN")) == "1";
     const std::string content = DRIFT_SOURCE_DIR "/content";
-    DataTable::Instance()->carIdToName = {{"car_001", "Car01"}, {"car_002", "Car02"}};
+    DataTable::Instance()->data.carInfoDictionary.carIdToName = {{"car_001", "Car01"}, {"car_002", "Car02"}};
     drift::Json tutorial = drift::Json::object();
     for (const char* name : {"ScKVD_011", "ScKVD_021", "ScKVD_031"}) {
         SCOPED_TRACE(name);

@@ -143,11 +143,11 @@ TEST_F(RaceFlowTest, ADriftHeldWithOneFingerAndABoostTappedWithAnother) {
 }
 
 TEST_F(RaceFlowTest, AMissingTrackRowOrNoAnglesLoadWithAngleZero) {
-    DataTable::Instance()->trackInfoList[0].angleList.clear();
+    DataTable::Instance()->data.trackInfoList[0].angleList.clear();
     rig.Frame(clock, 3);
     EXPECT_TRUE(rig.controller->_isLoadCompleted);
     EXPECT_EQ(rig.controller->_uiPanel->cameraAngle, 0.0f);
-    DataTable::Instance()->trackInfoList.clear();
+    DataTable::Instance()->data.trackInfoList.clear();
     GamePlayController::RaiseGameplayEvent(Types::LoadTrack);
     rig.Frame(clock, 3);
     EXPECT_TRUE(rig.controller->_isLoadCompleted);
