@@ -74,7 +74,7 @@ TEST_F(RaceScreenTest, ThePlayersCarShowsItsBodyColourAndItsEngineRuns) {
     const Vector3 p = cam->WorldToScreenPoint(bonnet);
     const auto px = screen->PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
     const Color body = mc->_matSpecular->color;
-    ASSERT_GT(body.r, body.g + 0.5f); // Car01 is red
+    ASSERT_GT(body.r, body.g + 0.5f); // Pebble, car_001, is red
     EXPECT_GT(px.r, px.g + 60) << px.r << " " << px.g << " " << px.b;
     EXPECT_GT(px.r, px.b + 60);
 

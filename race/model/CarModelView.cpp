@@ -2,7 +2,7 @@
 
 #include "app/audio/AudioManager.h"
 #include "app/util/KelConstants.h"
-#include "backend/data/DataTable.h"
+#include "app/data/DataTable.h"
 #include "platform/pool/Pools.h"
 #include "platform/tween/Ease.h"
 #include "race/car/BezierCar.h"
@@ -75,7 +75,7 @@ void CarModelView::InitModel(const std::string& carId, bool ghostModel) {
     _driftEffct.Reset();
     _AccelEffect.Reset();
     GameObject* body = _carBody.Get();
-    const std::string name = KelConstants::GetCarName(carId, DataTable::Instance()->carIdToName);
+    const std::string name = KelConstants::GetCarName(carId);
     GameObject* model = Pools::Spawn(CarModels::CarPool, name, body ? &body->transform() : &transform());
     if (!model) return; // no template: every model call is skipped
     _goCar = model;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "backend/data/DataTable.h"
+#include "app/data/DataTable.h"
 #include "platform/core/Core.h"
 #include "platform/fs/File.h"
 #include "platform/fs/Folders.h"
@@ -471,7 +471,7 @@ void CarModels::RegisterModel(const CarDescription& description) {
 
 void CarModels::RegisterTemplates() {
     std::set<std::string> names;
-    for (const auto& [id, name] : DataTable::Instance()->carIdToName) names.insert(name);
+    for (const auto& [id, name] : DataTable::Instance()->carInfoDictionary().carIdToName) names.insert(name);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(CarsFolder(), ec))
         if (entry.path().extension() == ".json") names.insert(entry.path().stem().string());

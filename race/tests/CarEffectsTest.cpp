@@ -1,7 +1,7 @@
 // The boost, drift-smoke and speed-burst effects react only to changes.
 #include "RaceFixture.h"
 #include "platform/pool/Pools.h"
-#include "backend/data/DataTable.h"
+#include "app/data/DataTable.h"
 #include "race/model/CarEffects.h"
 #include "race/model/CarModelView.h"
 #include "race/model/CarModels.h"
@@ -108,7 +108,9 @@ TEST_F(CarEffectsTest, TwoLayerAndSpeedBurstReactToShortAlone) {
         EXPECT_EQ(burst->_leftParticle->activeSelf(), s.on);
         EXPECT_EQ(burst->_rightParticle->activeSelf(), s.on);
         EXPECT_EQ(burst->_goRingParticle->activeSelf(), s.ring);
-        if (s.on) EXPECT_EQ(burst->_leftMainParticle->main.startColor, s.color);
+        if (s.on) {
+            EXPECT_EQ(burst->_leftMainParticle->main.startColor, s.color);
+        }
     }
 }
 
@@ -167,7 +169,7 @@ TEST_F(CarEffectsTest, SonicBoomStartsDarkAndSwitchesGlowLaserAndTrail) {
 }
 
 TEST_F(CarEffectsTest, FinishResetsTheBoostDriftAndSpeedBurst) {
-    DataTable::Instance()->carIdToName = {{"car_001", "Car01"}};
+    DataTable::Instance()->data.carInfoDictionary.carIdToName = {{"car_001", "Pebble"}};
     CarModels::RegisterTemplates();
     GameObject* car = GameObject::Create("Car");
     CarModelView* view = CarModelView::Attach(*car);

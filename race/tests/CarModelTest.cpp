@@ -1,7 +1,7 @@
 // The car model hub, wheels, tyres and shadow from the race's templates.
 #include "RaceFixture.h"
 #include "app/audio/AudioContainer.h"
-#include "backend/data/DataTable.h"
+#include "app/data/DataTable.h"
 #include "platform/pool/Pools.h"
 #include "platform/scene3d/BlobShadow.h"
 #include "race/model/CarModelView.h"
@@ -32,11 +32,12 @@ protected:
 } // namespace
 
 TEST_F(CarModelTest, EveryDescribedCarAndEveryDictionaryNameHasAModel) {
-    DataTable::Instance()->carIdToName = {{"car_901", "Unlisted"}};
+    DataTable::Instance()->data.carInfoDictionary.carIdToName = {{"car_901", "Unlisted"}};
     CarModels::RegisterTemplates();
     int separated = 0, tank = 0;
     std::set<std::string> looks;
-    for (const char* name : {"Car01", "Car02", "Car03", "Car04", "Car05", "Car06", "Car07", "Car08", "Unlisted"}) {
+    for (const char* name : {"Pebble", "Comet", "Hornet", "Badger", "Falcon", "Meister", "Vortex", "Striker",
+                             "Phantom", "Raptor", "SunStorm", "Tempest", "Nova", "Zenith", "Eclipse", "Unlisted"}) {
         SCOPED_TRACE(name);
         ModelController* mc = Spawn(name);
         ASSERT_NE(mc, nullptr);
@@ -74,7 +75,7 @@ TEST_F(CarModelTest, BadDescriptionsAreRefusedWithTheirReason) {
 }
 
 TEST_F(CarModelTest, GhostHasNoSoundButResetsItsMaterialsAndWheelsAtTheEnd) {
-    ModelController* ghost = Spawn("Car01");
+    ModelController* ghost = Spawn("Pebble");
     ghost->Init(true);
     EXPECT_FALSE(ghost->_soundModule);
     ghost->OnStartRace();
@@ -91,7 +92,7 @@ TEST_F(CarModelTest, GhostHasNoSoundButResetsItsMaterialsAndWheelsAtTheEnd) {
     Engine::StepFrames(6);
     EXPECT_EQ(ghost->_wheelsRotation->rotateX, x); // stopped
 
-    ModelController* player = Spawn("Car01");
+    ModelController* player = Spawn("Pebble");
     player->Init(false);
     ASSERT_TRUE(player->_soundModule);
     EXPECT_EQ(player->_gasPedalToRPM->_carSoundModule.Get(), player->_soundModule.Get());
@@ -101,7 +102,7 @@ TEST_F(CarModelTest, GhostHasNoSoundButResetsItsMaterialsAndWheelsAtTheEnd) {
 }
 
 TEST_F(CarModelTest, GhostModeSwapsMaterialsIncludingTheExtraPart) {
-    auto* mc = dynamic_cast<ModelControllerSeparated*>(Spawn("Car02"));
+    auto* mc = dynamic_cast<ModelControllerSeparated*>(Spawn("Comet"));
     ASSERT_NE(mc, nullptr);
     ASSERT_FALSE(mc->_rendererExtra.empty());
     mc->GhostMode(true);
@@ -120,7 +121,7 @@ TEST_F(CarModelTest, GhostModeSwapsMaterialsIncludingTheExtraPart) {
 }
 
 TEST_F(CarModelTest, OwnBoostLookFirstElseThePoolsBossHq) {
-    ModelController* own = Spawn("Car01");
+    ModelController* own = Spawn("Pebble");
     BoostEffectController* fire = own->GetBoostEffect();
     EXPECT_NE(dynamic_cast<FireBoost*>(fire), nullptr);
     EXPECT_EQ(Pools::Get(CarModels::EffectPool)->SpawnedCount(), 0u);
@@ -139,7 +140,7 @@ TEST_F(CarModelTest, OwnBoostLookFirstElseThePoolsBossHq) {
 }
 
 TEST_F(CarModelTest, ModelNameWithoutTemplateSkipsEveryModelCall) {
-    DataTable::Instance()->carIdToName = {{"car_001", "NoSuchModel"}};
+    DataTable::Instance()->data.carInfoDictionary.carIdToName = {{"car_001", "NoSuchModel"}};
     GameObject* car = GameObject::Create("Car");
     CarModelView* view = CarModelView::Attach(*car);
     view->InitModel("car_001", false);
@@ -155,7 +156,7 @@ TEST_F(CarModelTest, ModelNameWithoutTemplateSkipsEveryModelCall) {
 }
 
 TEST_F(CarModelTest, EffectsUnderAModelDieWithItAndThePoolForgetsThem) {
-    DataTable::Instance()->carIdToName = {{"car_001", "Car01"}};
+    DataTable::Instance()->data.carInfoDictionary.carIdToName = {{"car_001", "Pebble"}};
     GameObject* car = GameObject::Create("Car");
     CarModelView* view = CarModelView::Attach(*car);
     view->InitModel("car_001", false);
@@ -171,7 +172,7 @@ TEST_F(CarModelTest, EffectsUnderAModelDieWithItAndThePoolForgetsThem) {
 }
 
 TEST_F(CarModelTest, WheelsSpinEverySecondFrameAndNeverWhilePaused) {
-    ModelController* mc = Spawn("Car01");
+    ModelController* mc = Spawn("Pebble");
     WheelsRotation* w = mc->_wheelsRotation.Get();
     w->rotateX = 350;
     w->UpdateWheels(20.0f / (100 * 20 * 2.5f)); // a step of 20
@@ -206,7 +207,7 @@ TEST_F(CarModelTest, WheelsSpinEverySecondFrameAndNeverWhilePaused) {
 }
 
 TEST_F(CarModelTest, SkidMarksOnlyWhileVisibleStayOnTheRoadAndGoAtTheEnd) {
-    ModelController* mc = Spawn("Car01");
+    ModelController* mc = Spawn("Pebble");
     mc->Setvisible(false);
     mc->UpdateSkid(true);
     EXPECT_EQ(SpawnedMarks(), 0u);
@@ -228,7 +229,7 @@ TEST_F(CarModelTest, SkidMarksOnlyWhileVisibleStayOnTheRoadAndGoAtTheEnd) {
     mc->transform().SetPosition({0, 0, 40});
     EXPECT_EQ(mark->transform().position(), where);
     // A second car's marks: the race's end takes all of them.
-    ModelController* other = Spawn("Car03");
+    ModelController* other = Spawn("Hornet");
     other->UpdateSkid(true);
     EXPECT_EQ(SpawnedMarks(), 4u);
     mc->OnEndRace();
@@ -236,7 +237,7 @@ TEST_F(CarModelTest, SkidMarksOnlyWhileVisibleStayOnTheRoadAndGoAtTheEnd) {
 }
 
 TEST_F(CarModelTest, ShadowProjectorWhileEnabledAndNoneWithoutThePool) {
-    ModelController* mc = Spawn("Car01");
+    ModelController* mc = Spawn("Pebble");
     auto* shadow = mc->_goShadow->GetComponent<CarShadow>();
     GameObject* projector = shadow->_instance.Get();
     ASSERT_NE(projector, nullptr);

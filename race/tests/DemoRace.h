@@ -10,7 +10,7 @@
 
 #include "RaceScenario.h"
 #include "app/audio/AudioContainer.h"
-#include "backend/data/DataTable.h"
+#include "app/data/DataTable.h"
 #include "race/model/CarModelView.h"
 #include "race/model/CarModels.h"
 #include "race/track/TrackFile.h"
@@ -122,7 +122,7 @@ struct DemoRace {
         if (!file) return;
         track = file->Build();
         if (models) {
-            DataTable::Instance()->carIdToName = {{"car_001", "Car01"}, {"car_002", "Car06"}, {"car_003", "Car02"}};
+            DataTable::Instance()->data.carInfoDictionary.carIdToName = {{"car_001", "Pebble"}, {"car_002", "Badger"}, {"car_003", "Comet"}};
             CarModels::RegisterTemplates();
             AudioContainer::RegisterTemplate();
         }
