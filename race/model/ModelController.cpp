@@ -62,7 +62,8 @@ void KelTire::SetTrailActive(bool active) {
             }
         }
     } else if (!active && TrailActive) {
-        if (GameObject* mark = _tSkidMark.Get()) {
+        // A mark the race's end already returned stays in its pool.
+        if (GameObject* mark = _tSkidMark.Get(); mark && Pools::IsSpawned(mark)) {
             if (auto* trail = mark->GetComponent<drift::TrailRenderer>()) trail->time = 40;
             mark->transform().SetParent(nullptr, true); // stays on the road where it was laid
         }

@@ -234,6 +234,10 @@ TEST_F(CarModelTest, SkidMarksOnlyWhileVisibleStayOnTheRoadAndGoAtTheEnd) {
     EXPECT_EQ(SpawnedMarks(), 4u);
     mc->OnEndRace();
     EXPECT_EQ(SpawnedMarks(), 0u);
+    // The other car's drift ends after that: its returned marks stay in the pool.
+    GameObject* returned = other->_tireRearL->_tSkidMark.Get();
+    other->UpdateSkid(false);
+    EXPECT_EQ(returned->transform().parent(), &Pools::Get(CarModels::SkidMarkPool)->holder()->transform());
 }
 
 TEST_F(CarModelTest, ShadowProjectorWhileEnabledAndNoneWithoutThePool) {
