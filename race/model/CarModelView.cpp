@@ -229,11 +229,14 @@ void CarModelView::LateUpdate() {
         b->transform().SetLocalRotation(Quaternion::Euler(0, yaw, _spin.roll));
         b->transform().SetLocalPosition({0, std::max(0.0f, _spin.lift), 0});
     }
-    if (t >= 1.0f && (!_spin.landed || t - _spin.landTime >= 0.5f)) {
+    // Summed frame times fall a hair short of the whole.
+    constexpr float kSlack = 1e-4f;
+    if (t + kSlack >= 1.0f && (!_spin.landed || t - _spin.landTime + kSlack >= 0.5f)) {
         _spin.active = false;
         if (b) {
+            // Where the turn ends: a full circle, rolled back level.
             b->transform().SetLocalPosition(drift::Vector3::zero());
-            b->transform().SetLocalRotation(_bodyRotation);
+            b->transform().SetLocalRotation(Quaternion::Euler(0, _spin.targetYaw, _spin.finalRoll));
         }
     }
 }

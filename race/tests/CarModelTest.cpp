@@ -259,3 +259,19 @@ TEST_F(CarModelTest, ShadowProjectorWhileEnabledAndNoneWithoutThePool) {
     auto* lone = bare->AddComponent<CarShadow>();
     EXPECT_FALSE(lone->_instance);
 }
+
+TEST_F(CarModelTest, SpinTurnsTiltsAndHopsTheBodyAndLandsLevel) {
+    GameObject* car = GameObject::Create("Car");
+    CarModelView* view = CarModelView::Attach(*car);
+    Transform& body = view->_carBody->transform();
+    view->SpinTakeOff(360, -40);
+    Engine::StepFrames(30); // 0.5 s: up and tilted
+    EXPECT_TRUE(view->Spinning());
+    EXPECT_NEAR(body.localPosition().y, 1.2f, 0.01f);
+    view->SpinLanding(360);
+    Engine::StepFrames(30); // the bounce down, and the turn completes at 1 s
+    EXPECT_FALSE(view->Spinning());
+    EXPECT_EQ(body.localPosition(), Vector3::zero());
+    const Quaternion level = body.localRotation();
+    EXPECT_NEAR(std::fabs(level.w), 1.0f, 1e-4f);
+}
