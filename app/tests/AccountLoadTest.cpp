@@ -87,6 +87,15 @@ TEST_F(AccountLoadTest, TagsAreCutByThePrefixOfTheTitleInUseAndLaterOnesWin) {
     EXPECT_EQ(PF_PlayerData::TagMaster, "ms_gold");
     EXPECT_EQ(PF_PlayerData::TagPro, "pr_x");
 
+    // Registered only with a loaded account, a user name and an e-mail.
+    EXPECT_FALSE(PF_PlayerData::isPlayFabRegistered());
+    PF_PlayerData::AccountInfo.PlayFabId = "P1";
+    PF_PlayerData::AccountInfo.Username = "rider";
+    PF_PlayerData::AccountInfo.PrivateInfo.emplace();
+    EXPECT_FALSE(PF_PlayerData::isPlayFabRegistered());
+    PF_PlayerData::AccountInfo.PrivateInfo->Email = "rider@example.com";
+    EXPECT_TRUE(PF_PlayerData::isPlayFabRegistered());
+
     // A title display name without "#" changes neither name.
     PF_PlayerData::DisplayName = "Kept";
     GetPlayerCombinedInfoResultPayload payload;

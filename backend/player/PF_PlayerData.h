@@ -55,6 +55,11 @@ public:
     static inline std::int32_t LoginTracker = 0;
     static inline LoginTrackerState loginTrackerState = LoginTrackerState::None;
 
+    // Account info is loaded with private info, a user name and an e-mail (nothing calls it).
+    static bool isPlayFabRegistered() {
+        return AccountInfo.PlayFabId && AccountInfo.PrivateInfo && !AccountInfo.Username.value_or("").empty() &&
+               !AccountInfo.PrivateInfo->Email.value_or("").empty();
+    }
     // The owned car, or null.
     static const QV_O_CarItem* GetCarItem(const std::string& carId);
     // The logout clear: the progress record back to a fresh record (tutorial 0), the stored
