@@ -5,7 +5,6 @@
 #include "app/audio/AudioContainer.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"
-#include "app/overlay/DialogCanvasController.h"
 #include "app/popup/ToastPopup.h"
 #include "platform/fs/Folders.h"
 #include "platform/prefs/Preferences.h"
@@ -24,7 +23,9 @@ protected:
         drift::Folders::Reset();
         drift::Preferences::Reset();
     }
-    // The dialog canvas with the stock message box and the overlay canvas, for the notices.
+    // The dialog canvas with the stock message box, for the notices. Without the overlay
+    // canvas: its 30 s network-busy watchdog counts frames, and waiting for an answer steps
+    // many frames.
     void BuildDialogs() {
         drift::Canvas::SetScreenSizeOverride({1920, 1080});
         drift::GameObject* canvas = drift::GameObject::CreateUI("Canvas_UI");
@@ -33,9 +34,6 @@ protected:
         manager = DialogRegistry::SetupDialogCanvas(*canvas);
         ToastPopup::RegisterTemplate();
         AudioContainer::RegisterTemplate();
-        drift::GameObject* overlayRoot = drift::GameObject::CreateUI("DialogCanvas");
-        overlayRoot->SetSurviveSceneLoad();
-        DialogCanvasController::Build(*overlayRoot);
         drift::Engine::StepFrame();
     }
     // The open message box's text, or "" when none is open.
