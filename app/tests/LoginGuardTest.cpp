@@ -243,6 +243,13 @@ TEST_F(LoginGuardTest, TheLoginTimeFunctionsReportInTheirOrder) {
     PF_PlayerData::CheckIn();
     ASSERT_TRUE(Pump([&] { return !order.empty(); }));
     EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("GC"), 5) << "false changes nothing";
+    // The next service day the held code takes the returned balance (two rewards by now).
+    const std::int64_t now = service.Clock().NowMs();
+    service.Clock().Advance(std::chrono::milliseconds(86'400'000 - now % 86'400'000 + 60'000));
+    order.clear();
+    PF_PlayerData::CheckIn();
+    ASSERT_TRUE(Pump([&] { return !order.empty(); }));
+    EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("GC"), 200);
 
     // "NewlyCreated": the action, then the event, then LeaveNetworkBusy.
     order.clear();
