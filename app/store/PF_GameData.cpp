@@ -96,6 +96,18 @@ int ParsePosition(const std::string& text) {
 
 // ---- title data ----
 
+std::optional<QV_CarStats> PF_GameData::FindCarStats(const std::string& carId) {
+    for (const auto& row : CarStatsList)
+        if (row.Id == carId) return row;
+    return std::nullopt;
+}
+
+const UB_TrackInfo* PF_GameData::FindTrackInfo(int id) {
+    for (const auto& row : TrackInfoList)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
 void PF_GameData::GetTitleData(const std::function<void()>& callback) { LoadTitleData(InitTitleKeys(), callback); }
 
 void PF_GameData::GetTitleData(const std::vector<std::string>& keys, const std::function<void()>& callback) {
@@ -321,9 +333,9 @@ void PF_GameData::TopPositionSort() { std::reverse(totalLeaderboard.begin(), tot
 
 void PF_GameData::UpdateMyPosition() {
     _myPosition = INT_MAX;
-    if (PF_PlayerData::DisplayName().empty()) return;
+    if (PF_PlayerData::DisplayName.empty()) return;
     for (const auto& e : totalLeaderboard)
-        if (e.PlayFabId && *e.PlayFabId == PF_PlayerData::PlayerId()) {
+        if (e.PlayFabId && *e.PlayFabId == PF_PlayerData::PlayerId) {
             _myPosition = e.Position;
             return;
         }
@@ -342,13 +354,13 @@ void PF_GameData::UpdateTopAndBottomPosition() {
 
 const PF_GameData::Entry* PF_GameData::GetMyLBEntry() {
     if (_myPosition == INT_MAX) return nullptr;
-    return GetCompetitorLBEntry(PF_PlayerData::PlayerId());
+    return GetCompetitorLBEntry(PF_PlayerData::PlayerId);
 }
 
 int PF_GameData::GetMyLBIndex() {
     if (_myPosition == INT_MAX) return 0;
     for (size_t i = 0; i < totalLeaderboard.size(); ++i)
-        if (totalLeaderboard[i].PlayFabId && *totalLeaderboard[i].PlayFabId == PF_PlayerData::PlayerId())
+        if (totalLeaderboard[i].PlayFabId && *totalLeaderboard[i].PlayFabId == PF_PlayerData::PlayerId)
             return static_cast<int>(i);
     return 0;
 }

@@ -28,14 +28,18 @@ public:
     using Entry = drift::PlayerLeaderboardEntry;
 
     // ---- title-data records (live slots of QV_Data) ----
-    static QV_GameContents& GameContents() { return QV_Data::instance().gameContents; }
-    static QV_O_CarSpecData& CarSpecs() { return QV_Data::instance().carSpecs; }
-    static std::vector<QV_CarStats>& CarStatsList() { return QV_Data::instance().carStatsList; }
-    static std::vector<UB_TrackInfo>& TrackInfoList() { return QV_Data::instance().trackInfoList; }
-    static QV_O_SpinData& SpinDatas() { return QV_Data::instance().spinDatas; }
-    static QV_O_ViewSpinData& viewSpinData() { return QV_Data::instance().viewSpinData; }
-    static std::vector<QV_MailInfo>& MailInfoList() { return QV_Data::instance().mailInfoList; }
-    static QV_ShopItem& ShopItem() { return QV_Data::instance().shopItem; }
+    static inline QV_GameContents& GameContents = QV_Data::instance().gameContents;
+    static inline QV_O_CarSpecData& CarSpecs = QV_Data::instance().carSpecs;
+    static inline std::vector<QV_CarStats>& CarStatsList = QV_Data::instance().carStatsList;
+    static inline std::vector<UB_TrackInfo>& TrackInfoList = QV_Data::instance().trackInfoList;
+    static inline QV_O_SpinData& SpinDatas = QV_Data::instance().spinDatas;
+    static inline QV_O_ViewSpinData& viewSpinData = QV_Data::instance().viewSpinData;
+    static inline std::vector<QV_MailInfo>& MailInfoList = QV_Data::instance().mailInfoList;
+    static inline QV_ShopItem& ShopItem = QV_Data::instance().shopItem;
+    // The car's "CarStats" row, or none.
+    static std::optional<QV_CarStats> FindCarStats(const std::string& carId);
+    // The title-data track row with that id, or null.
+    static const UB_TrackInfo* FindTrackInfo(int id);
 
     static inline std::vector<drift::TitleNewsItem> TitleNewsItemList;
     static inline std::vector<QV_DriftShopItem> bundleCataogItems;
@@ -80,9 +84,9 @@ public:
     static inline std::vector<Entry> totalLeaderboard;
     static inline std::vector<Entry> friendsLB;
 
-    static int myPosition() { return _myPosition; }
-    static int positionTopPlayer() { return _positionTopPlayer; }
-    static int positionBottomPlayer() { return _positionBottomPlayer; }
+    static inline int& myPosition = _myPosition;
+    static inline int& positionTopPlayer = _positionTopPlayer;
+    static inline int& positionBottomPlayer = _positionBottomPlayer;
     static std::vector<Entry>& LeaderBoard() { return totalLeaderboard; }
 
     static void LeaderBoardReset() { totalLeaderboard.clear(); }

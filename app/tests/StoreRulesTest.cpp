@@ -110,7 +110,7 @@ TEST_F(StoreRulesTest, NoPositionOrAVanishedRivalGivesNoRival) {
     Cache(0, 30, 10);
     QV_Data::instance().displayName.clear();
     PF_GameData::UpdateMyPosition();
-    EXPECT_EQ(PF_GameData::myPosition(), INT_MAX);
+    EXPECT_EQ(PF_GameData::myPosition, INT_MAX);
     EXPECT_EQ(PickedPosition(), -100);
     EXPECT_EQ(PF_GameData::GetMyLBIndex(), 0);
 
@@ -148,8 +148,8 @@ TEST_F(StoreRulesTest, ATopPageIsCutAtTheWindowsTopAndTheCacheRunsFromTheBottom)
     ghost.Position = 50;
     PF_GameData::totalLeaderboard.insert(PF_GameData::totalLeaderboard.begin(), ghost);
     PF_GameData::UpdateTopAndBottomPosition();
-    EXPECT_EQ(PF_GameData::positionBottomPlayer(), 37);
-    EXPECT_EQ(PF_GameData::positionTopPlayer(), 0);
+    EXPECT_EQ(PF_GameData::positionBottomPlayer, 37);
+    EXPECT_EQ(PF_GameData::positionTopPlayer, 0);
 }
 
 class HotDealTest : public StoreRulesTest {

@@ -99,7 +99,7 @@ TEST_F(StoreTest, TitleDataFillsEverySlotAndAReloadKeepsOrResetsAsEachKeyWants) 
     EXPECT_FALSE(store.viewSpinData.LootBox.empty());
     EXPECT_EQ(store.mailInfoList.size(), 3u);
     EXPECT_EQ(store.shopItem.saleItems.size(), 1u);
-    EXPECT_EQ(&PF_GameData::GameContents(), &store.gameContents);   // the live record
+    EXPECT_EQ(&PF_GameData::GameContents, &store.gameContents);   // the live record
 
     // Without "CarSpec" the spec falls back to its defaults; without "GameContents" the old one stays.
     EditTitleData([](Json& d) {
@@ -331,20 +331,20 @@ TEST_F(StoreTest, TheLeagueCacheHoldsTheWindowAroundThePlayerAndTheTopPage) {
     PF_GameData::GetLeaderboardAroundPlayer(stat, [&] { window = true; });
     ASSERT_TRUE(PumpUntil([&] { return window; }));
     EXPECT_EQ(PF_GameData::LeaderBoard().size(), 30u);
-    EXPECT_EQ(PF_GameData::positionTopPlayer(), 8);
-    EXPECT_EQ(PF_GameData::positionBottomPlayer(), 37);
-    EXPECT_EQ(PF_GameData::myPosition(), 22);
+    EXPECT_EQ(PF_GameData::positionTopPlayer, 8);
+    EXPECT_EQ(PF_GameData::positionBottomPlayer, 37);
+    EXPECT_EQ(PF_GameData::myPosition, 22);
 
     std::optional<std::pair<int, int>> page;
-    int top = PF_GameData::positionTopPlayer();
+    int top = PF_GameData::positionTopPlayer;
     PF_GameData::GetTotalLeaderboard(stat, 0, std::min(top, 20), [&](int count, int last) { page = {count, last}; });
     ASSERT_TRUE(PumpUntil([&] { return page.has_value(); }));
     EXPECT_EQ(*page, std::make_pair(20, 19));
     const auto& cache = PF_GameData::LeaderBoard();
     ASSERT_EQ(cache.size(), 38u);   // 8 of the page kept: positions 37 down to 0, each once
     for (size_t i = 0; i < cache.size(); ++i) EXPECT_EQ(cache[i].Position, 37 - static_cast<int>(i));
-    EXPECT_EQ(PF_GameData::positionTopPlayer(), 0);
-    EXPECT_EQ(PF_GameData::myPosition(), 22);
+    EXPECT_EQ(PF_GameData::positionTopPlayer, 0);
+    EXPECT_EQ(PF_GameData::myPosition, 22);
     ASSERT_TRUE(PF_GameData::GetMyLBEntry());
     EXPECT_EQ(PF_GameData::GetMyLBEntry()->StatValue, 3780);
     EXPECT_EQ(PF_GameData::GetLBIndex(22), 15);

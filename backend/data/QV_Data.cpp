@@ -44,6 +44,4 @@ void QV_Data::ResetStatics() { instance() = QV_Data{}; }
 
 namespace {
 [[maybe_unused]] const bool registered = drift::ProcessReset::Add(drift::ResetOrder::Services, &QV_Data::ResetStatics);
-[[maybe_unused]] const bool playerRegistered =
-    drift::ProcessReset::Add(drift::ResetOrder::Services, &PF_PlayerData::ResetStatics);
 } // namespace
