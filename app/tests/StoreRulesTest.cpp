@@ -279,3 +279,33 @@ TEST_F(StoreRulesTest, CarInfoNeedsNameAliasAndRarity) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StoreRulesTest, CatalogLookUpsOnTheLoadedItems) {
+    drift::CatalogItem box, empty, noPrices;
+    box.ItemId = "box";
+    box.Container = drift::CatalogItemContainerInfo{};
+    box.Container->ResultTableContents = {"drop_1"};
+    empty.ItemId = "empty";
+    empty.Container = drift::CatalogItemContainerInfo{};
+    noPrices.ItemId = "car_009";
+    PF_GameData::catalogItems = {{"box", box}, {"empty", empty}, {"car_009", noPrices}};
+    EXPECT_TRUE(PF_GameData::IsContainer("box"));
+    EXPECT_FALSE(PF_GameData::IsContainer("empty"));
+    EXPECT_FALSE(PF_GameData::IsContainer("car_009"));
+    EXPECT_FALSE(PF_GameData::IsContainer("nothing"));
+    EXPECT_EQ(PF_GameData::GetCatalogItemById(""), nullptr);
+    EXPECT_EQ(PF_GameData::GetCatalogItemById("box"), PF_GameData::GetCatalogItem("box"));
+    EXPECT_EQ(PF_GameData::GetQuantity("car_009"), 0);
+
+    PF_GameData::SetCompetitorInfo("someone");
+    PF_GameData::totalLeaderboard.resize(3);
+    PF_GameData::ResetData();
+    EXPECT_TRUE(PF_GameData::catalogItems.empty());
+    EXPECT_TRUE(PF_GameData::LeaderBoard().empty());
+    EXPECT_TRUE(PF_GameData::GetCompetitorInfo().empty());
+    EXPECT_EQ(PF_GameData::GetLBIndex(4), 0);   // an empty cache
+}
+
+} // namespace
