@@ -7,7 +7,10 @@
 #include "backend/gameplay/ServerClock.h"
 #include "backend/player/PF_PlayerData.h"
 #include "backend/player/TutorialControllerEx.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/time/Clock.h"
 #include "platform/time/Calendar.h"
 
 namespace {
@@ -238,6 +241,28 @@ TEST_F(PlayerStateTest, GarageUpdatesOnlyOwnedCars) {
     stored.UpdateCar(QV_CarItem{"car_001", 3, 7, 7, 7, 7, 0});
     EXPECT_EQ(stored.carList[0].star, 2);   // the stored form keeps its star
     EXPECT_EQ(stored.carList[0].lvSpeed, 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServerClockTest, BackendTimePlusWholeSecondsOfRealTimePlusTheShift) {
+    drift::ProcessReset::Run();
+    drift::Clock::SetFake(0);
+    drift::Time::ResetRealtimeOrigin();
+    drift::Engine::StepFrame();
+    std::int64_t synced = *drift::Calendar::ToTicks(2024, 12, 31, 23, 59, 58);
+    ServerClock::Synchronise(synced);
+    drift::Clock::Advance(2.7);
+    drift::Engine::StepFrame();
+    EXPECT_EQ(ServerClock::ServerTime(), synced + 2 * drift::TicksPerSecond);
+    EXPECT_EQ(ServerClock::ServerDateTime().year, 2025);
+    EXPECT_EQ(ServerClock::ServerDateTime().dayOfYear, 1);
+    ServerClock::_modifiedTick = drift::TicksPerDay;
+    EXPECT_EQ(ServerClock::ServerDateTime().dayOfYear, 2);
+    drift::Clock::Reset();
+    drift::ProcessReset::Run();
 }
 
 } // namespace
