@@ -194,11 +194,13 @@ TEST_F(StoreTest, CatalogBundlesBecomeShopItemsByTheirCustomData) {
 
 TEST_F(StoreTest, TheShippedContentLoadsCoherently) {
     Reseed();
-    int pending = 2;
-    PF_GameData::GetTitleData([&] { --pending; });
+    // The three loads the title-data refresh starts together, answering in any order.
+    bool titleData = false;
+    PF_GameData::GetTitleData([&] { titleData = true; });
     PF_GameData::GetCatalogInfo();
     PF_GameData::GetTitleNews();
-    ASSERT_TRUE(PumpUntil([&] { return pending == 1 && order.size() >= 5; }));
+    // Five signals: title data (success, step), catalog (step), news (step, success).
+    ASSERT_TRUE(PumpUntil([&] { return titleData && order.size() == 5; }));
     // Every car item lists its gem price first.
     for (const auto& [id, item] : PF_GameData::catalogItems) {
         if (item.ItemClass.value_or("") != "Car") continue;
