@@ -55,9 +55,7 @@ void PF_PlayerData::GetUserReadOnlyData(const std::vector<std::string>& keys,
                 if (auto garage = FromJsonText<QV_Garage>(it->second.Value.value_or(""))) {
                     PF_GamePlay::WriteGarageData(*garage);
                     StoredGarage = *garage;
-                    QV_O_Garage inMemory;
-                    inMemory.To_QV_O_Garage(StoredGarage);
-                    carList = inMemory.carList;
+                    Garage.To_QV_O_Garage(StoredGarage);
                 } else {
                     Trace::Warning("read-only \"Garage\" is not a garage: " + garage.Error().Text());
                 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <string>
 
 #include "backend/data/QV_Garage.h"
 #include "backend/data/RecordingData.h"
@@ -114,6 +115,8 @@ public:
     // Writes the garage under "Garage" to the keyed save file "Garage.bytes" in the
     // persistent data folder (read back by guest mode).
     static void WriteGarageData(const QV_Garage& garageData);
+    // The signed-in player's id, from the data store.
+    static const std::string& PlayerId();
 
     // The own latest run and the rally opponent of a track, or null.
     static Recording RecordingDataMine(int trackKey);

@@ -2,12 +2,6 @@
 
 #include "platform/reset/ProcessReset.h"
 
-const QV_O_CarItem* PF_PlayerData::GetCarItem(const std::string& carId) {
-    for (const auto& car : carList)
-        if (car.carId == carId) return &car;
-    return nullptr;
-}
-
 void PF_PlayerData::ResetPlayerData() {
     PlayerData = QV_PlayerData{};
     StoredGarage.Clear();
@@ -32,21 +26,7 @@ int PF_PlayerData::PreviousRecord(const std::string& trackKey) {
 }
 
 void PF_PlayerData::ResetStatics() {
-    PlayerData = QV_PlayerData{};
-    PlayerCarId.clear();
-    DisplayName.clear();
-    Nationflag.clear();
-    PlayerId.clear();
-    IsNewlyCreated = false;
-    AccountInfo = drift::UserAccountInfo{};
     isOffLineMode = false;
-    RaceCount = 0;
-    carList.clear();
-    StoredGarage = QV_Garage{};
-    MailBox = QV_MailBox{};
-    statistics.clear();
-    VirtualCurrency.clear();
-    PlayerInventory.clear();
     userVirtualCurrencyRechargeTimes.clear();
     TagMaster.clear();
     TagPro.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/data/QV_CarStats.h"
+#include "backend/data/QV_Data.h"
 #include "backend/data/QV_Garage.h"
 #include "backend/data/QV_LoginTracker.h"
 #include "backend/data/QV_MailBox.h"
@@ -25,28 +26,34 @@ public:
     // The state of the multi-device login guard.
     enum class LoginTrackerState : int { None = 0, Valid = 1, Unknown = 2, Invalid = 3, MultiLogin = 4, Kick = 5 };
 
-    static inline QV_PlayerData PlayerData;
-    static inline std::string PlayerCarId;
-    static inline std::string DisplayName;
+    // The record members are the data store's own slots (references into QV_Data), so
+    // every reader sees the one live copy.
+    static inline QV_PlayerData& PlayerData = QV_Data::instance().playerData;
+    static inline std::string& PlayerCarId = QV_Data::instance().playerCarId;
+    static inline std::string& DisplayName = QV_Data::instance().displayName;
     // The two-letter country code of the display name (the part after "#").
-    static inline std::string Nationflag;
-    static inline std::string PlayerId;
+    static inline std::string& Nationflag = QV_Data::instance().nationflag;
+    static inline std::string& PlayerId = QV_Data::instance().playerId;
     // The sign-in created the account (or the backend knew no earlier login).
-    static inline bool IsNewlyCreated = false;
-    // The account of the last account-info load (its PlayFabId is the signed-in player's).
-    static inline drift::UserAccountInfo AccountInfo;
-    static inline bool isOffLineMode = false;
-    // The race count of the running game, copied into the record at the next save.
-    static inline int RaceCount = 0;
-    // The in-memory garage's cars, and the garage and mailbox as last read from the backend.
-    static inline std::vector<QV_O_CarItem> carList;
-    static inline QV_Garage StoredGarage;
-    static inline QV_MailBox MailBox;
+    static inline bool& IsNewlyCreated = QV_Data::instance().isNewlyCreated;
+    // The account of the last account-info load (empty until one; its PlayFabId is the
+    // signed-in player's).
+    static inline drift::UserAccountInfo& AccountInfo = QV_Data::instance().accountInfo;
+    static inline QV_O_Garage& Garage = QV_Data::instance().garage;
+    static inline QV_Garage& StoredGarage = QV_Data::instance().storedGarage;
+    static inline QV_MailBox& MailBox = QV_Data::instance().mailBox;
+    // The owned cars (the in-memory garage's list).
+    static inline std::vector<QV_O_CarItem>& carList = QV_Data::instance().garage.carList;
     // Player statistics by name, as loaded or last posted.
-    static inline std::map<std::string, int> statistics;
-    // Balance per currency code, the inventory and the recharge state per recharging currency.
-    static inline std::map<std::string, std::int32_t> VirtualCurrency;
-    static inline std::vector<drift::ItemInstance> PlayerInventory;
+    static inline std::map<std::string, int>& statistics = QV_Data::instance().userStatistics;
+    // The race count of the running game, copied into the record at the next save.
+    static inline int& RaceCount = QV_Data::instance().raceCount;
+    // Balance per currency code and the inventory.
+    static inline std::map<std::string, int>& VirtualCurrency = QV_Data::instance().virtualCurrency;
+    static inline std::vector<drift::ItemInstance>& PlayerInventory = QV_Data::instance().playerInventory;
+    // Guest mode: the offline tutorial without an account.
+    static inline bool isOffLineMode = false;
+    // The recharge state per recharging currency (race tickets).
     static inline std::map<std::string, drift::VirtualCurrencyRechargeTime> userVirtualCurrencyRechargeTimes;
     // Profile-tag texts; nothing reads them.
     static inline std::string TagMaster, TagPro, TagNovice;
@@ -61,7 +68,7 @@ public:
                !AccountInfo.PrivateInfo->Email.value_or("").empty();
     }
     // The owned car, or null.
-    static const QV_O_CarItem* GetCarItem(const std::string& carId);
+    static QV_O_CarItem* GetCarItem(const std::string& carId) { return Garage.GetCar(carId); }
     // The logout clear: the progress record back to a fresh record (tutorial 0), the stored
     // garage and the mailbox emptied; the rest is reloaded by the next login.
     static void ResetPlayerData();
@@ -117,6 +124,12 @@ public:
     // Server function "CheckIn", without a busy overlay; always ends with the bridge event DoCheckIn.
     static void CheckIn();
 
-    // Start-of-process values (test fixtures).
+    // Reads another player's user data key and hands over its text; nothing is
+    // called back when the key is absent. A failed read goes to the common
+    // error reporter. (Defined with the bridge, app/store/StoreCalls.cpp.)
+    static void GetOtherData(const std::string& playFabId, const std::string& key,
+                             const std::function<void(const std::string& value)>& result);
+
+    // Start-of-process values (test fixtures); the store's slots are reset with the store.
     static void ResetStatics();
 };

@@ -205,6 +205,7 @@ TEST_F(RaceSaveTest, APersonalBestIsSavedThenItsStatisticsPosted) {
     PF_PlayerData::PlayerId = me.Session().playFabId;
     PF_PlayerData::AccountInfo.PlayFabId = PF_PlayerData::PlayerId;
     PF_PlayerData::loginTrackerState = PF_PlayerData::LoginTrackerState::Valid;  // this login is the account's
+    PF_GameData::totalLeaderboard[0].PlayFabId = PF_PlayerData::PlayerId;   // the own league entry
     race.controller->EndRace();
     ASSERT_EQ(PF_GamePlay::RaceResult, UB_RACE_RESULT::Win_MySelf);
     EXPECT_TRUE(PF_GamePlay::NeedUpdate_LeaderBoard);

@@ -35,6 +35,7 @@ TEST_F(RaceSceneSaveTest, ARaceToTheGoalSavesItsRecordingAndPostsItsStatistics) 
     RaceFlowRig::SeedData();
     PF_PlayerData::PlayerId = me.Session().playFabId;
     PF_PlayerData::AccountInfo.PlayFabId = PF_PlayerData::PlayerId;
+    PF_GameData::totalLeaderboard[0].PlayFabId = PF_PlayerData::PlayerId;   // the own league entry
     RaceFlowRig rig;
     rig.BuildScene();
     rig.Frame(clock, 3); // LoadTrack and its load routine
