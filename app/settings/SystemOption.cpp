@@ -1,9 +1,12 @@
 #include "app/settings/SystemOption.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "app/audio/AudioManager.h"
+#include "app/shop/ShopItemController.h"
+#include "backend/player/PF_PlayerData.h"
 #include "platform/device/Device.h"
 #include "platform/l10n/Localization.h"
 #include "platform/prefs/Preferences.h"
@@ -152,6 +155,13 @@ bool SystemOption::GetDoNowShowAgain(const std::string& id, int dayCount) {
 bool SystemOption::PeekDoNowShowAgain(const std::string& id, int dayCount) const {
     if (!Preferences::HasKey(kDoNotShowAgain + id)) return false;
     return WithinDays(Preferences::GetString(kDoNotShowAgain + id), dayCount);
+}
+
+bool SystemOption::GetDoNowShowAgainForLimitedDeal(const std::string& id, int dayCount) {
+    const std::string entry = id + ShopItemController::NOTIFY_KEY;
+    const auto& stored = PF_PlayerData::PlayerData.storedData;
+    const bool found = std::any_of(stored.begin(), stored.end(), [&](const QV_StoredDataInfo& e) { return e.Id == entry; });
+    return found && GetDoNowShowAgain(id, dayCount);
 }
 
 void SystemOption::SaveTime(const std::string& id, std::int64_t ticks) { Preferences::SetString("SaveTime" + id, Packed(ticks)); }

@@ -73,6 +73,9 @@ public:
     // The same answer without creating the key: an absent key answers false and stores
     // nothing (the operator notices ask this way).
     bool PeekDoNowShowAgain(const std::string& id, int dayCount) const;
+    // False unless the progress record holds the stored-data entry id + "_Notify"
+    // (ShopItemController::NOTIFY_KEY); else GetDoNowShowAgain(id, dayCount).
+    bool GetDoNowShowAgainForLimitedDeal(const std::string& id, int dayCount);
 
     void SaveTime(const std::string& id, std::int64_t ticks);
     // The stored ticks, 0 when absent or not a number.

@@ -7,6 +7,7 @@
 #include "app/overlay/FrameRateSettings.h"
 #include "app/settings/LocalCode.h"
 #include "app/settings/SystemOption.h"
+#include "backend/player/PF_PlayerData.h"
 #include "platform/device/Device.h"
 #include "platform/fs/Folders.h"
 #include "platform/l10n/Localization.h"
@@ -158,6 +159,14 @@ TEST_F(SystemOptionTest, DoNotShowAgainRunsForItsDaysFromTodaysMidnight) {
     Clock::SetFake(midnight + 7 * TicksPerDay);
     EXPECT_FALSE(option.GetDoNowShowAgain("notice-7", 7));
     EXPECT_FALSE(option.PeekDoNowShowAgain("notice-7", 7));
+
+    // A limited deal counts only with its "_Notify" entry in the progress record.
+    option.SetDoNowShowAgain("deal_9");
+    EXPECT_FALSE(option.GetDoNowShowAgainForLimitedDeal("deal_9", 7));
+    QV_StoredDataInfo entry;
+    entry.Id = "deal_9_Notify";
+    PF_PlayerData::PlayerData.storedData.push_back(entry);
+    EXPECT_TRUE(option.GetDoNowShowAgainForLimitedDeal("deal_9", 7));
 
     EXPECT_EQ(option.GetSaveTime("FreeLootbox"), 0);
     option.SaveTime("FreeLootbox", 123456789);
