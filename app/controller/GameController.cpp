@@ -4,15 +4,15 @@
 
 #include "app/bridge/PF_Bridge.h"
 #include "app/data/DataTable.h"
+#include "app/store/PF_GameData.h"
 #include "backend/bridge/PF_Client.h"
-#include "backend/data/QV_GameContents.h"
 #include "platform/time/Clock.h"
 
 using namespace drift;
 
 namespace {
 // The game-contents record's shift of the rally day.
-int TrackOffset() { return QV_GameContents().TrackOffset; }
+int TrackOffset() { return PF_GameData::GameContents.TrackOffset; }
 } // namespace
 
 GameController::GameController() { systemOption(); }
