@@ -5,6 +5,7 @@
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/GameplayChannels.h"
 #include "app/popup/ToastPopup.h"
+#include "app/store/PF_CloudScript.h"
 #include "app/signin/LoginController.h"
 #include "app/util/KelConstants.h"
 #include "backend/data/UB_ResultBalance.h"
@@ -13,6 +14,7 @@
 #include "platform/device/Device.h"
 #include "platform/http/Http.h"
 #include "platform/l10n/Localization.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/trace/Trace.h"
 
 using namespace drift;
@@ -100,6 +102,29 @@ void PF_PlayerData::UpdatePlayerData(const std::string& replayKey, const std::st
     if (!playerInfoData.empty()) updates["PlayerData"] = playerInfoData;
     UpdateUserData(updates, "Public", std::move(callback));
 }
+
+namespace {
+// The busy save behind PF_CloudScript::UpdatePlayerData: both reservation flags set, then the
+// reserved save without a race (the record with the race count of the running game as
+// "PlayerData"); a write that went through resets the reservation and answers true; a refused
+// or failed one calls nothing back and leaves the reservation set.
+void BusySave(const std::function<void(bool)>& done) {
+    PF_GamePlay::reservePacket.playData = true;
+    PF_GamePlay::reservePacket.showBusy = true;
+    WireMap<std::string> updates;
+    PF_PlayerData::PlayerData.raceCount = PF_PlayerData::RaceCount;
+    updates["PlayerData"] = DumpJson(ToJson(PF_PlayerData::PlayerData));
+    PF_PlayerData::UpdateUserData(updates, "Public", [done](const UpdateUserDataResult&) {
+        PF_GamePlay::reservePacket = XJ_ReservePacket{};
+        if (done) done(true);
+    });
+}
+
+// Installed at start and again after every process reset (after the seam's own reset).
+void InstallBusySave() { PF_CloudScript::SetUpdatePlayerData(&BusySave); }
+[[maybe_unused]] const bool busySaveInstalled =
+    (InstallBusySave(), ProcessReset::Add(ResetOrder::Listeners, &InstallBusySave));
+} // namespace
 
 GetPlayerCombinedInfoRequestParams PF_PlayerData::GetInfoRequestParameters() {
     GetPlayerCombinedInfoRequestParams parameters;

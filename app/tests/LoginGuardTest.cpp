@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "SignInFixture.h"
-#include "backend/player/PF_PlayerData.h"
 #include "app/signin/PF_Authentication.h"
+#include "app/store/PF_CloudScript.h"
+#include "app/store/PF_GameData.h"
+#include "backend/player/PF_PlayerData.h"
 #include "platform/device/Device.h"
 #include "platform/http/Http.h"
 #include "platform/l10n/Localization.h"
@@ -197,6 +199,41 @@ TEST_F(LoginGuardTest, MaintenanceDuringARecheckShowsABoxWhoseAcceptQuits) {
     box->OnClickAccept();
     Engine::StepFrames(5);
     EXPECT_TRUE(Device::QuitRequested());
+}
+
+TEST_F(LoginGuardTest, TheHotDealRotationSavesTheRecordThroughTheBusySave) {
+    for (int position : {1, 2, 3}) {
+        QV_DriftShopItem deal;
+        deal.category = GameEnums::ProductCategory::Hotdeal;
+        deal.position = position;
+        deal.productId = "deal_" + std::to_string(position);
+        PF_GameData::bundleCataogItems.push_back(deal);
+    }
+    PF_PlayerData::RaceCount = 12;
+    std::optional<std::string> shown;
+    PF_PlayerData::PlayerData.shopData.InitDisplayContent(GameEnums::ProductCategory::Hotdeal,
+                                                          [&](const QV_DriftShopItem* d) { shown = d ? d->productId : ""; });
+    ASSERT_TRUE(Pump([&] { return shown.has_value(); }));
+    EXPECT_EQ(*shown, "deal_1");
+    EXPECT_FALSE(PF_GamePlay::reservePacket.showBusy || PF_GamePlay::reservePacket.playData) << "reset after the save";
+    GetUserDataRequest read;
+    read.Keys = std::vector<std::string>{"PlayerData"};
+    std::optional<GetUserDataResult> stored;
+    PF_Client::Get().GetUserData(read, [&](const GetUserDataResult& r) { stored = r; }, nullptr);
+    ASSERT_TRUE(Pump([&] { return stored.has_value(); }));
+    auto record = FromJsonText<QV_PlayerData>(stored->Data.at("PlayerData").Value.value_or(""));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->raceCount, 12);
+    EXPECT_EQ(record->shopData.displayHotDealIndex, 1);
+
+    // Refused by the guard: no callback, and the reservation stays for the next save.
+    PF_PlayerData::loginTrackerState = State::Unknown;
+    bool called = false;
+    PF_CloudScript::UpdatePlayerData([&](bool) { called = true; });
+    Engine::StepFrames(3);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(PF_Client::Get().PendingCalls(), 0);
+    EXPECT_TRUE(PF_GamePlay::reservePacket.showBusy && PF_GamePlay::reservePacket.playData);
 }
 
 TEST_F(LoginGuardTest, TheLoginTimeFunctionsReportInTheirOrder) {
