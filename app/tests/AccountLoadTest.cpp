@@ -6,6 +6,7 @@
 #include "app/player/XJ_Loader.h"
 #include "app/signin/LoginController.h"
 #include "app/signin/PF_Authentication.h"
+#include "backend/gameplay/ServerClock.h"
 #include "platform/prefs/KeyedSaveFile.h"
 #include "platform/standins/GoogleSignInStandIn.h"
 
@@ -153,6 +154,24 @@ TEST_F(AccountLoadTest, TheFirstLoginFetchLoadsTheStartingCarsAndWritesTheLocalG
     EXPECT_EQ(PF_PlayerData::PlayerData.tutorial, 0);
     EXPECT_TRUE(PF_PlayerData::StoredGarage.carList.empty());
     EXPECT_EQ(PF_PlayerData::MailBox.lastSeq, 0);
+}
+
+TEST_F(AccountLoadTest, TheNewDayResetClearsBuyCountsAndExpiredEntriesWithoutASave) {
+    const std::int64_t now = *Calendar::ToTicks(2026, 5, 20, 12);
+    ServerClock::_serverDateTicks = now;
+    ServerClock::_sinceStartup = Time::realtimeAsDouble();
+    PF_PlayerData::PlayerData.shopData.buyCount = {{"parts_1", 2}};
+    QV_StoredDataInfo expired, valid;
+    expired.Id = "PlatformEvent";
+    expired.EndDate = now - 1;
+    valid.Id = "deal_1_Notify";
+    valid.EndDate = now + TicksPerDay;
+    PF_PlayerData::PlayerData.storedData = {expired, valid};
+    PF_PlayerData::ResetPlayerDataNewDay();
+    EXPECT_TRUE(PF_PlayerData::PlayerData.shopData.buyCount.empty());
+    ASSERT_EQ(PF_PlayerData::PlayerData.storedData.size(), 1u);
+    EXPECT_EQ(PF_PlayerData::PlayerData.storedData[0].Id, "deal_1_Notify");
+    EXPECT_EQ(PF_Client::Get().PendingCalls(), 0) << "no save";
 }
 
 TEST_F(AccountLoadTest, ServerSwitchPicksTheDevelopmentTitleByTheDataFolder) {

@@ -2,6 +2,13 @@
 
 #include "platform/reset/ProcessReset.h"
 
+void PF_PlayerData::ResetPlayerDataNewDay() {
+    PlayerData.ResetMission();
+    PlayerData.ResetShopData();
+    PlayerData.ResetStoredData();
+    PlayerData.ResetBattlePassData();
+}
+
 void PF_PlayerData::ResetPlayerData() {
     PlayerData = QV_PlayerData{};
     StoredGarage.Clear();

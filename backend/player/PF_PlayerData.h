@@ -69,6 +69,9 @@ public:
     }
     // The owned car, or null.
     static QV_O_CarItem* GetCarItem(const std::string& carId) { return Garage.GetCar(carId); }
+    // The four daily reset pieces of the progress record, in order: missions from the data
+    // table, today's buy counts, expired stored entries, the battle pass in a new month. No save.
+    static void ResetPlayerDataNewDay();
     // The logout clear: the progress record back to a fresh record (tutorial 0), the stored
     // garage and the mailbox emptied; the rest is reloaded by the next login.
     static void ResetPlayerData();
