@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "SignInFixture.h"
-#include "backend/player/PF_PlayerData.h"
 #include "app/player/XJ_Loader.h"
 #include "app/signin/LoginController.h"
 #include "app/signin/PF_Authentication.h"
 #include "backend/gameplay/ServerClock.h"
+#include "backend/player/PF_PlayerData.h"
 #include "platform/prefs/KeyedSaveFile.h"
 #include "platform/standins/GoogleSignInStandIn.h"
 
