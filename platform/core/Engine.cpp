@@ -484,6 +484,7 @@ void Engine::Reset() {
     w.frameDepth = 0;
     constructionDepth_ = 0;
     quitRequested_ = false;
+    playing_ = true;
     w.prototypeBuild = false;
     MainThreadQueue::Clear();
     SceneManager::Reset();

@@ -77,6 +77,12 @@ public:
     static void RequestQuit() { quitRequested_ = true; }
     static bool QuitRequested() { return quitRequested_; }
 
+    // Whether the game is running (true in every build: the window, headless
+    // runs and tests). Tool components that only collect their data in a
+    // running game read it; a test turns it off to act as an editing session.
+    static bool IsPlaying() { return playing_; }
+    static void SetPlaying(bool playing) { playing_ = playing; }
+
     // Destroys every object at once and clears routines, hooks, scenes, templates
     // and time (test fixtures call this between tests).
     static void Reset();
@@ -109,6 +115,7 @@ private:
 
     static inline int constructionDepth_ = 0;
     static inline bool quitRequested_ = false;
+    static inline bool playing_ = true;
 };
 
 // Marks the objects created inside it as one tree under construction: their
