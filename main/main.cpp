@@ -18,6 +18,7 @@
 #include "platform/render/Display.h"
 #include "platform/trace/Trace.h"
 #include "server/LocalService.h"
+#include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
 
@@ -29,6 +30,7 @@ struct Options {
     std::string screenshot;
     int width = 1280, height = 720;
     bool testScreen = false;
+    bool toolkitDemo = false;
     std::string backend; // empty: the embedded local service
     bool ok = true;
 };
@@ -74,6 +76,7 @@ Options Parse(int argc, char** argv) {
             }
         } else if (a == "--trace") Trace::SetEnabled(true);
         else if (a == "--test-screen") o.testScreen = true;
+        else if (a == "--toolkit-demo") o.toolkitDemo = true;
         else if (a == "--backend") o.backend = next();
         else if (a == "--data-dir" || a == "--content-dir") next(); // the folder service reads these
         else if (a.rfind("--data-dir=", 0) == 0 || a.rfind("--content-dir=", 0) == 0) {}
@@ -91,7 +94,8 @@ Options Parse(int argc, char** argv) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: drift [--headless] [--frames N] [--screenshot PATH] [--size WxH] [--data-dir PATH]\n"
-                 "             [--content DIR] [--trace] [--test-screen] [--backend URL]\n");
+                 "             [--content DIR] [--trace] [--test-screen] [--toolkit-demo]\n"
+                 "             [--backend URL]\n");
 }
 
 } // namespace
@@ -147,7 +151,10 @@ int main(int argc, char** argv) {
         else std::fprintf(stderr, "drift: no sound: %s\n", error.c_str());
     }
 
-    if (opt.testScreen) {
+    if (opt.toolkitDemo) {
+        ToolkitDemoScene::Register(); // the toolkit's drawing components, for developers
+        SceneManager::LoadScene(ToolkitDemoScene::kSceneName);
+    } else if (opt.testScreen) {
         DevTestScreen::Register();
         SceneManager::LoadScene(DevTestScreen::kSceneName);
     } else {

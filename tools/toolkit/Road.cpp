@@ -194,7 +194,7 @@ void PathPlacer::Start() {
     PathCreator* creator = drift::Engine::FindObjectOfType<PathCreator>();
     if (!creator) return;
     static const std::shared_ptr<drift::Mesh> sphere = drift::MeshBuilder::Sphere(0.5f); // a primitive sphere
-    auto material = drift::Material::Create(drift::Color::white());
+    auto material = drift::Material::Create(drift::Color::white(), drift::MaterialShading::Unlit);
     for (Vector2 p : creator->path.CalculateEvenlySpacedPoints(spacing, resolution)) {
         drift::GameObject* ball = drift::GameObject::Create("Sphere");
         ball->transform().SetPosition({p.x, p.y, 0});
