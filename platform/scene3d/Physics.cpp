@@ -129,6 +129,8 @@ bool SweepBox(const BoxCollider& box, Vector3 origin, float radius, Vector3 dir,
                                              corner & 4 ? half.z : -half.z};
             bound = std::max(bound, Vector3::Distance(toWorld.MultiplyPoint3x4(l), mid));
         }
+        float enter = 0;
+        if (!RaySphere(origin, dir, maxDistance, mid, bound + radius, enter)) return false;
         float lo = 0, hi = std::min(maxDistance, Vector3::Dot(mid - origin, dir) + bound + radius);
         if (hi <= 0) return false;
         for (int i = 0; i < 100 && hi - lo > 1e-5f; ++i) {

@@ -75,6 +75,8 @@ public:
 
     // A new path centred on the object's position.
     void CreatePath();
+    // The editing tool's reset of the component: a new path.
+    void Reset() { CreatePath(); }
 };
 
 // Drops a sphere on every sample of the scene's path when it starts.
