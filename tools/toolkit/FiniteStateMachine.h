@@ -77,7 +77,7 @@ public:
     template <class... P>
     void Trigger(const std::string& eventName, P&&... params) {
         static_assert(sizeof...(P) <= 3, "at most three parameters");
-        std::any a[3] = {std::any(std::forward<P>(params))...};
+        std::any a[3] = {KelTool::ToArg(std::forward<P>(params))...};
         TriggerUntyped(eventName, a[0], a[1], a[2]);
     }
     void TriggerUntyped(const std::string& eventName, const std::any& o1, const std::any& o2, const std::any& o3);

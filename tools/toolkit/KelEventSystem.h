@@ -12,14 +12,7 @@
 
 namespace KelEventSystem {
 
-// A value for a raise: string literals travel as std::string, anything else as itself.
-template <class T>
-std::any ToArg(T&& v) {
-    if constexpr (std::is_convertible_v<T, const char*> && !std::is_same_v<std::decay_t<T>, std::nullptr_t>)
-        return std::any(std::string(v));
-    else
-        return std::any(std::forward<T>(v));
-}
+using KelTool::ToArg;
 
 // String-keyed events with listeners of up to three typed arguments, raised at
 // once (Trigger) or queued until DispatchPending. Listeners are called newest

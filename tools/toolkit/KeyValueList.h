@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <any>
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,7 @@ public:
             value = V{};
             return false;
         }
-        value = (*valList)[static_cast<size_t>(i)];
+        value = valList->at(static_cast<size_t>(i));
         return true;
     }
 
@@ -49,14 +50,14 @@ public:
     const V& Get(const K& key) const {
         int i = IndexOf(key);
         if (i < 0) throw KelTool::KeyNotFoundError("The given key was not present in the list.");
-        return (*valList)[static_cast<size_t>(i)];
+        return valList->at(static_cast<size_t>(i)); // adopted lists may hold fewer values than keys
     }
     const V& operator[](const K& key) const { return Get(key); }
     // Indexer write: replaces in place, or appends a new pair.
     void Set(const K& key, V value) {
         int i = IndexOf(key);
         if (i >= 0) {
-            (*valList)[static_cast<size_t>(i)] = std::move(value);
+            valList->at(static_cast<size_t>(i)) = std::move(value);
             return;
         }
         keyList->push_back(key);
@@ -155,7 +156,7 @@ public:
     private:
         friend class KeyValueList;
         Iterator(const KeyValueList* l, size_t i) : list_(l), i_(i), version_(l->version_) {}
-        bool AtEnd() const { return i_ >= list_->keyList->size(); }
+        bool AtEnd() const { return i_ >= std::min(list_->keyList->size(), list_->valList->size()); }
         void Check() const {
             if (version_ != list_->version_)
                 throw KelTool::InvalidOperationError("Collection was modified; enumeration operation may not execute.");

@@ -1,12 +1,22 @@
 #pragma once
 #include <any>
 #include <functional>
+#include <string>
 #include <tuple>
 #include <type_traits>
 
 // Untyped argument values (std::any, empty when absent) and the typed
 // listeners that receive them, shared by the dispatcher and the state machine.
 namespace KelTool {
+
+// A value for a raise: string literals travel as std::string, anything else as itself.
+template <class T>
+std::any ToArg(T&& v) {
+    if constexpr (std::is_convertible_v<T, const char*> && !std::is_same_v<std::decay_t<T>, std::nullptr_t>)
+        return std::any(std::string(v));
+    else
+        return std::any(std::forward<T>(v));
+}
 
 // The value as T when it holds exactly a T, else T's default (no widening:
 // an int is not read as a long or a float).

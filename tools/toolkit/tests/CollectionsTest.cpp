@@ -54,6 +54,10 @@ TEST(KeyValueListTest, AdoptedListsAreSharedAndCountIsTheValues) {
     auto vals = std::make_shared<std::vector<int>>(std::vector<int>{1, 2});
     KeyValueList<std::string, int> l(keys, vals);
     EXPECT_EQ(l.Count(), 2);
+    int pairs = 0;
+    for (auto p : l) pairs += p.second > 0;
+    EXPECT_EQ(pairs, 2);                      // "c" has no value: not enumerated
+    EXPECT_THROW(l.Get("c"), std::out_of_range); // and not read past the values
     l.Set("d", 4);
     EXPECT_EQ(keys->back(), "d");
     EXPECT_EQ(vals->back(), 4);
