@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/trace/Trace.h"
 #include "platform/scene3d/LineRenderer.h"
 #include "platform/scene3d/Material.h"
 #include "tools/toolkit/Gizmos.h"
@@ -39,7 +39,7 @@ void CBezier::Start() {
 
 void CBezier::Update() {
     if (points.size() < 4) {
-        if (!warnedFewPoints_) drift::Log::Warning("CBezier on " + name() + " needs four control points");
+        if (!warnedFewPoints_) drift::Trace::Warning("CBezier on " + name() + " needs four control points");
         warnedFewPoints_ = true;
         return;
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/util/Stopwatch.h"
-#include "platform/core/Log.h"
+#include "platform/trace/Trace.h"
 #include "tools/toolkit/Gizmos.h"
 
 void PathRequestService::ServeFrame(float frameTime) {
@@ -143,7 +143,7 @@ Node* GridSearch::Search(const Node& start, const Node& end) {
                 OpenHeap<Node>::BHInsertNode(sortedOpenList, openList, NodeSearch(rec->ID, rec->F));
             }
     }
-    drift::Log::Warning("Empty Openlist, closedList");
+    drift::Trace::Warning("Empty Openlist, closedList");
     return nullptr;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Log.h"
+#include "platform/trace/Trace.h"
 #include "platform/core/Time.h"
 #include "platform/scene3d/Physics.h"
 #include "tools/toolkit/Gizmos.h"
@@ -123,7 +123,7 @@ void Pathfinding2D::FindPath(Vector3 startPosition, Vector3 endPosition,
     _findDone = std::move(findCallback);
     Pathfinder2D* grid = Pathfinder2D::Instance();
     if (!grid) {
-        drift::Log::Warning("Pathfinding2D: no grid searcher");
+        drift::Trace::Warning("Pathfinding2D: no grid searcher");
         return;
     }
     std::weak_ptr<int> alive = alive_;

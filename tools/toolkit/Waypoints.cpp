@@ -4,7 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
+#include "platform/trace/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/random/Random.h"
 #include "tools/toolkit/Gizmos.h"
@@ -141,14 +141,14 @@ PathList WaypointPathfinder::FindPath(Vector3 startPos, Vector3 endPos) {
             OpenHeap<WaypointListNode>::BHInsertNode(sortedOpenList, openList, NodeSearch(r->ID, r->F));
         }
     }
-    drift::Log::Warning("Empty Openlist, closedList");
+    drift::Trace::Warning("Empty Openlist, closedList");
     return path;
 }
 
 void WaypointPathfinding::FindPath(Vector3 startPosition, Vector3 endPosition, PathCallback findCallback) {
     WaypointPathfinder* searcher = WaypointPathfinder::Instance();
     if (!searcher) {
-        drift::Log::Warning("WaypointPathfinding: no waypoint searcher");
+        drift::Trace::Warning("WaypointPathfinding: no waypoint searcher");
         return;
     }
     searcher->InsertInQueue(startPosition, endPosition, std::move(findCallback));
@@ -159,7 +159,7 @@ void WaypointPathfinding::FindPath(Vector3 startPosition, Vector3 WayPoint, Vect
     _findDone = std::move(findCallback);
     WaypointPathfinder* searcher = WaypointPathfinder::Instance();
     if (!searcher) {
-        drift::Log::Warning("WaypointPathfinding: no waypoint searcher");
+        drift::Trace::Warning("WaypointPathfinding: no waypoint searcher");
         return;
     }
     drift::Ref<WaypointPathfinding> self(this);

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "platform/core/Core.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/scene3d/LineRenderer.h"
+#include "platform/trace/Trace.h"
 #include "tools/toolkit/CurveComponents.h"
 #include "tools/toolkit/Geometry2D.h"
 
@@ -100,11 +102,11 @@ TEST(BoxesTest, OverlapsAndOverlapSizes) {
 
 class CurveComponentsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::Reset(); }
-    void TearDown() override {
-        Engine::Reset();
-        Log::SetSink(nullptr);
+    void SetUp() override {
+        ProcessReset::Run();
+        Trace::SetEcho(false);
     }
+    void TearDown() override { ProcessReset::Run(); }
     FakeClock clock;
 };
 
@@ -132,9 +134,6 @@ TEST_F(CurveComponentsTest, DefaultCircleHasSeventeenVerticesOnRadiusTen) {
 }
 
 TEST_F(CurveComponentsTest, BezierEvaluatesAndWritesOnlyTheFirstVertex) {
-    static std::vector<std::string> logged;
-    logged.clear();
-    Log::SetSink([](const std::string& s) { logged.push_back(s); });
     GameObject* go = GameObject::Create("Curve");
     auto* line = go->AddComponent<LineRenderer>();
     auto* curve = go->AddComponent<CBezier>();
@@ -142,7 +141,7 @@ TEST_F(CurveComponentsTest, BezierEvaluatesAndWritesOnlyTheFirstVertex) {
     curve->points = {{1, 1, 0}, {2, 3, 0}};
     Engine::StepFrames(3); // too few points: no work, one message
     EXPECT_EQ(line->positionCount(), 32);
-    EXPECT_EQ(logged.size(), 1u);
+    EXPECT_EQ(Trace::Warnings().size(), 1u);
     curve->points = {{1, 1, 0}, {2, 3, 0}, {4, 3, 0}, {5, 1, 0}};
     Engine::StepFrame();
     ExpectVec(line->positions[0], {1, 1, 0});

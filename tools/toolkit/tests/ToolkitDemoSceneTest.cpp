@@ -5,6 +5,7 @@
 #include "platform/core/Core.h"
 #include "platform/device/Device.h"
 #include "platform/render/testing/ScreenshotWindow.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/LineRenderer.h"
 #include "platform/scene3d/Mesh.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override { ResetAll(); }
     void TearDown() override { ResetAll(); }
     static void ResetAll() {
-        Engine::Reset();
+        ProcessReset::Run();
         Device::SetScreen(1280, 720, Device::Dpi());
     }
     static void Open() {

@@ -4,37 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "app/core/SingletonSlots.h"
 #include "platform/core/Core.h"
-#include "platform/random/Random.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/scene3d/BoxCollider.h"
 #include "platform/scene3d/Physics.h"
+#include "platform/trace/Trace.h"
 
-// A fresh engine, fake clock and captured engine log per test, and helpers for
-// small physics worlds of tagged boxes and balls.
+// A fresh process (engine, singletons, random source, diagnostics) and a fake
+// clock per test, and helpers for small physics worlds of tagged boxes and balls.
 class ToolkitFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
-        logged().clear();
-        drift::Log::SetSink([](const std::string& s) { logged().push_back(s); });
+        drift::ProcessReset::Run();
+        drift::Trace::SetEcho(false);
     }
-    void TearDown() override {
-        Reset();
-        drift::Log::SetSink(nullptr);
-    }
-    static void Reset() {
-        drift::Engine::Reset();
-        SingletonSlots::ResetAll();
-        drift::Random::Reset();
-    }
-    static std::vector<std::string>& logged() {
-        static std::vector<std::string> lines;
-        return lines;
-    }
+    void TearDown() override { drift::ProcessReset::Run(); }
+    // Warnings written so far that contain `line`.
     static int LoggedCount(const std::string& line) {
         int n = 0;
-        for (auto& l : logged()) n += l.find(line) != std::string::npos;
+        for (auto& l : drift::Trace::Warnings()) n += l.find(line) != std::string::npos;
         return n;
     }
     static drift::GameObject* Box(const std::string& tag, drift::Vector3 centre, drift::Vector3 size) {

@@ -1,4 +1,5 @@
 #include "ToolkitFixture.h"
+#include "platform/random/Random.h"
 #include "tools/toolkit/Waypoints.h"
 
 using namespace drift;
