@@ -277,6 +277,16 @@ TEST_F(Scene3dTest, SphereCastReportsEveryTouchedColliderNearestFirst) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].distance, 0.0f);
 
+    // A turned box: its corner reaches x 1.41 once it is turned 45 degrees about Y.
+    GameObject* turned = place("Turned", "Wall", {20, 0, 20});
+    turned->AddComponent<BoxCollider>()->size = {2, 1, 2};
+    EXPECT_TRUE(Physics::SphereCastAll({21.3f, 10, 20}, 0.05f, {0, -1, 0}, 20).empty());
+    turned->transform().SetRotation(Quaternion::Euler(0, 45, 0));
+    hits = Physics::SphereCastAll({21.3f, 10, 20}, 0.05f, {0, -1, 0}, 20);
+    ASSERT_EQ(hits.size(), 1u);
+    ExpectNear(hits[0].point, {21.3f, 0.5f, 20});
+    EXPECT_TRUE(Physics::SphereCastAll({21.5f, 10, 20}, 0.05f, {0, -1, 0}, 20).empty());
+
     // Line casts see sphere colliders too, and report the base type.
     RaycastHit hit;
     ASSERT_TRUE(Physics::Linecast({3, 10, 0}, {3, -10, 0}, &hit));
