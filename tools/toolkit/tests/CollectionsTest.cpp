@@ -28,6 +28,7 @@ TEST(KeyValueListTest, KeysKeepTheirPlaceAndDuplicatesAreRefused) {
     KeyValueList<std::string, int> l;
     l.Set("a", 1);
     l.Set("b", 2);
+    EXPECT_EQ(l.ToString(), "[a:1, b:2]");
     l.Set("a", 9); // replaced in place
     EXPECT_EQ(l.ToString(), "[a:9, b:2]");
     l.Insert(0, "z", 0);
