@@ -184,8 +184,13 @@ public:
     std::vector<NodeSearch> sortedOpenList;
 
 protected:
-    // Lays an empty map of the corner-truncated rectangle; returns false when it has no cells.
+    // Lays an empty map of w × h cells (none when either is 0 or less) and sizes the search arrays.
     void LayMap(int w, int h);
+    // Whole cells of Tilesize across `span` (0 for a tile size or span that makes none).
+    int CellCount(int span) const {
+        float c = static_cast<float>(span) / Tilesize;
+        return c >= 1 && c < 2147483520.0f ? static_cast<int>(c) : 0;
+    }
     int startX() const { return static_cast<int>(MapStartPosition.x); }
     int startY() const { return static_cast<int>(MapStartPosition.y); }
     // A* from `start` to `end`: the record of the end cell, or null after

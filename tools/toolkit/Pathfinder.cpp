@@ -55,7 +55,7 @@ Pathfinder::Probe Pathfinder::ProbeCell(float cx, float cz) const {
 void Pathfinder::CreateMap() {
     int sx = startX(), sz = startY();
     int ex = static_cast<int>(MapEndPosition.x), ez = static_cast<int>(MapEndPosition.y);
-    LayMap(static_cast<int>(static_cast<float>(ex - sx) / Tilesize), static_cast<int>(static_cast<float>(ez - sz) / Tilesize));
+    LayMap(CellCount(ex - sx), CellCount(ez - sz));
     const float t = Tilesize;
     for (int z = 0; z < height(); ++z)
         for (int x = 0; x < width(); ++x) {

@@ -19,9 +19,7 @@ void Pathfinder2D::Init() {
 void Pathfinder2D::Create2DMap() {
     int sx = startX(), sy = startY();
     int ex = static_cast<int>(MapEndPosition.x), ey = static_cast<int>(MapEndPosition.y);
-    int w = static_cast<int>(static_cast<float>(ex - sx) / Tilesize);
-    int h = static_cast<int>(static_cast<float>(ey - sy) / Tilesize);
-    LayMap(w, h);
+    LayMap(CellCount(ex - sx), CellCount(ey - sy));
     const float t = Tilesize;
     for (int y = 0; y < height(); ++y)
         for (int x = 0; x < width(); ++x) {

@@ -8,10 +8,11 @@ namespace {
 class GridPathTest : public ToolkitFixture {
 protected:
     // A grid over (0, 0)–(10, 10), Tilesize 1, "Wall" blocking; built when the object wakes.
-    Pathfinder2D* MakeGrid(Vector2 start = {0, 0}, Vector2 end = {10, 10}) {
+    Pathfinder2D* MakeGrid(Vector2 start = {0, 0}, Vector2 end = {10, 10}, float tile = 1) {
         ConstructionScope scope;
         GameObject* go = GameObject::Create(Pathfinder2D::SingletonName);
         auto* grid = go->AddComponent<Pathfinder2D>();
+        grid->Tilesize = tile;
         grid->MapStartPosition = start;
         grid->MapEndPosition = end;
         grid->DisallowedTags = {"Wall"};
@@ -117,6 +118,15 @@ TEST_F(GridPathTest, CellsAreLookedUpFromTheCornerTheGridWasLaidFrom) {
     EXPECT_EQ(grid->GetNode(Vector3{10.2f, 0.2f, 0}), nullptr);
     EXPECT_EQ(grid->GetNode(99, 0), nullptr);
     grid->SetNodeBlock(99, -3, false); // nothing to change, no failure
+}
+
+TEST_F(GridPathTest, TileSizeDecidesTheCellsAndANonPositiveOneBecomesOne) {
+    EXPECT_EQ(MakeGrid({0, 0}, {10, 10}, 0.5f)->width(), 20);
+    ProcessReset::Run();
+    Pathfinder2D* grid = MakeGrid({0, 0}, {10, 10}, 0);
+    EXPECT_EQ(grid->Tilesize, 1);
+    EXPECT_EQ(grid->width(), 10);
+    EXPECT_EQ(Pathfinder2D::Instance(), grid);
 }
 
 TEST_F(GridPathTest, DynamicEditsBlockAndRestoreExactlyTheirCells) {
