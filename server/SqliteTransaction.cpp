@@ -20,7 +20,9 @@ void SqliteTransaction::Commit() {
     open = false;
 }
 
-SqliteSavepoint::SqliteSavepoint(SqliteConnection& db) : db(db) { db.Exec("SAVEPOINT handler"); }
+SqliteSavepoint::SqliteSavepoint(SqliteConnection& db, const char* name) : db(db), name(name) {
+    db.Exec(("SAVEPOINT " + this->name).c_str());
+}
 
 SqliteSavepoint::~SqliteSavepoint() {
     if (open) {
@@ -32,13 +34,13 @@ SqliteSavepoint::~SqliteSavepoint() {
 }
 
 void SqliteSavepoint::Release() {
-    db.Exec("RELEASE handler");
+    db.Exec(("RELEASE " + name).c_str());
     open = false;
 }
 
 void SqliteSavepoint::Rollback() {
-    db.Exec("ROLLBACK TO handler");
-    db.Exec("RELEASE handler");
+    db.Exec(("ROLLBACK TO " + name).c_str());
+    db.Exec(("RELEASE " + name).c_str());
     open = false;
 }
 
