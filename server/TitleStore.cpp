@@ -89,20 +89,24 @@ TitleStore::TitleStore(std::string titleId, const std::string& databasePath, siz
                        const SqliteOpenOptions& options)
     : titleId(std::move(titleId)), pool(databasePath, connections, options) {
     auto db = pool.Acquire();
-    try {
-        SqliteTransaction tx(*db, SqliteTransaction::Kind::Write);
-        CreateSchema(*db);
-        auto stored = Meta(*db, "title_id");
-        if (!stored) SetMeta(*db, "title_id", this->titleId);
-        else if (*stored != this->titleId)
-            throw std::runtime_error("database " + databasePath + " belongs to title " + *stored + ", not " +
-                                     this->titleId);
-        ticketKey = Sessions::LoadOrCreateKey(*db);
-        tx.Commit();
-        return;
-    } catch (const SqliteError& e) {
-        if (!e.IsStorageFault()) throw;
-        startWarning = e.what();
+    if (db->IsReadOnly()) {
+        startWarning = "the file is read-only";
+    } else {
+        try {
+            SqliteTransaction tx(*db, SqliteTransaction::Kind::Write);
+            CreateSchema(*db);
+            auto stored = Meta(*db, "title_id");
+            if (!stored) SetMeta(*db, "title_id", this->titleId);
+            else if (*stored != this->titleId)
+                throw std::runtime_error("database " + databasePath + " belongs to title " + *stored + ", not " +
+                                         this->titleId);
+            ticketKey = Sessions::LoadOrCreateKey(*db);
+            tx.Commit();
+            return;
+        } catch (const SqliteError& e) {
+            if (!e.IsStorageFault()) throw;
+            startWarning = e.what();
+        }
     }
     // The file cannot be written now: serve what it holds if it is a complete title database.
     SqliteTransaction tx(*db, SqliteTransaction::Kind::Read);
