@@ -90,6 +90,10 @@ void RequestLog::Write(Level at, const std::string& text) {
         }
         queue.push_back(std::move(line));
         ++queued;
+        // The writer wakes by itself every few milliseconds; waking it for every line would cost
+        // a thread switch per request.
+        if (at > Level::Warning && queue.size() < kWakeAt) return;
+        urgent = true;
     }
     wake.notify_one();
 }
@@ -97,14 +101,20 @@ void RequestLog::Write(Level at, const std::string& text) {
 void RequestLog::Flush() {
     std::unique_lock lock(mutex);
     size_t target = queued;
+    urgent = true;
+    wake.notify_one();
     written.wait(lock, [&] { return done >= target; });
 }
 
 void RequestLog::Run() {
     std::unique_lock lock(mutex);
     for (;;) {
-        wake.wait(lock, [&] { return ending || !queue.empty(); });
-        if (queue.empty() && ending) return;
+        wake.wait_for(lock, kWritePeriod, [&] { return ending || urgent || queue.size() >= kWakeAt; });
+        urgent = false;
+        if (queue.empty()) {
+            if (ending) return;
+            continue;
+        }
         std::vector<std::string> batch;
         batch.swap(queue);
         size_t lost = dropped;

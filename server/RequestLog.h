@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -59,10 +60,13 @@ private:
     std::condition_variable written;
     std::vector<std::string> queue;
     static constexpr size_t kMaxQueued = 100'000;   // beyond, lines are counted as dropped
+    static constexpr size_t kWakeAt = 512;           // info lines wait for the writer's next round...
+    static constexpr std::chrono::milliseconds kWritePeriod{20};   // ...at most this long
     size_t dropped = 0;
     size_t queued = 0;
     size_t done = 0;
     bool ending = false;
+    bool urgent = false;
     std::thread writer;
 };
 
