@@ -58,6 +58,9 @@ struct HttpFrontEnd::Impl {
     void Refused(int status, ErrorCode code) {
         if (refusals) refusals(status, std::string(ErrorName(code)));
     }
+    void Dropped(const std::string& why) {
+        if (refusals) refusals(0, why);
+    }
     size_t Open() {
         std::lock_guard lock(registryMutex);
         return registry.size();
@@ -138,6 +141,19 @@ private:
             return Refuse(411, ErrorCode::InvalidRequest, "A POST request needs a Content-Length");
         if (parser->content_length() && *parser->content_length() > Options().maxBodyBytes)
             return Refuse(413, ErrorCode::BodyTooLarge, "The request body is larger than allowed");
+        if (beast::iequals(request[http::field::expect], "100-continue")) {
+            // curl and others wait for this before they send a larger body.
+            auto proceed = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+            http::async_write(stream, *proceed, [self = shared_from_this(), proceed](beast::error_code ec, size_t) {
+                if (ec) return self->Close();
+                self->ReadBody();
+            });
+            return;
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
         http::async_read(stream, buffer, *parser, [self = shared_from_this()](beast::error_code ec, size_t) {
             self->OnBody(ec);
         });
@@ -147,6 +163,7 @@ private:
         if (ec == http::error::body_limit)
             return Refuse(413, ErrorCode::BodyTooLarge, "The request body is larger than allowed");
         // Time-outs, resets and a peer that went away: nothing to answer.
+        if (ec == beast::error::timeout) impl->Dropped("a request did not arrive within the read time-out");
         if (ec == beast::error::timeout || ec == http::error::end_of_stream || ec == net::error::eof ||
             ec == net::error::connection_reset || ec == net::error::operation_aborted ||
             ec == http::error::partial_message)

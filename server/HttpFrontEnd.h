@@ -28,7 +28,8 @@ struct HttpRequest {
 };
 
 // What the front end tells the service's log about requests it refused by itself (405, 411,
-// 413, 431, 400, the connection cap): the status and the error name.
+// 413, 431, 400, the connection cap): the status and the error name; status 0 for a connection
+// it dropped (the read time-out), with the reason.
 using HttpRefusalLog = std::function<void(int status, const std::string& errorName)>;
 
 // The event-driven HTTP/1.1 front end (Boost.Asio + Beast): an acceptor and a few I/O threads;

@@ -223,7 +223,8 @@ int LocalService::Start(const LocalServiceOptions& options) {
             });
         },
         [rp](int status, const std::string& errorName) {
-            rp->log->Request(RequestLog::Entry{"(http)", status, errorName, 0, {}, {}});
+            if (status == 0) rp->log->Debug("connection dropped: " + errorName);
+            else rp->log->Request(RequestLog::Entry{"(http)", status, errorName, 0, {}, {}});
         });
     try {
         r->port = r->front->Start();

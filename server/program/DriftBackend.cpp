@@ -72,7 +72,10 @@ int Command(const std::string& dbPath, bool dev, const std::string& contentDir, 
             const std::string& usage) {
     auto ids = TitleContent::ReadTitleIds(contentDir);
     std::string path = dev ? LocalService::DevelopmentDatabasePath(dbPath) : dbPath;
-    TitleStore title(dev ? ids.development : ids.live, path, 1);
+    // A serving process holds the write lock only briefly; wait longer than a request would.
+    SqliteOpenOptions storage;
+    storage.busyTimeoutMs = 10'000;
+    TitleStore title(dev ? ids.development : ids.live, path, 1, storage);
     ServiceClock clock;
     AdminCommands admin(title, clock);
     const std::string& name = args[0];
