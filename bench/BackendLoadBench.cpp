@@ -5,7 +5,8 @@
 // requests without an answer, and the targets.
 //
 //   cmake --build build --target bench_backendloadbench drift-backend
-//   ./build/bench/bench_backendloadbench
+//   ./build/bench/bench_backendloadbench --benchmark_filter=Table
+//   DRIFT_BENCH_SERVICE_ARGS="--threads 4 --db-threads 8" ./build/bench/bench_backendloadbench ...
 //
 // The bench pins the service itself (as `taskset -c 0 drift-backend --db ...` would). A second
 // benchmark kills the service with SIGKILL under write load a few times and checks, after each
@@ -31,6 +32,7 @@
 #include <iterator>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,7 +71,16 @@ public:
             int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(o, 1);
             dup2(e, 2);
-            execl(DRIFT_BACKEND_PROGRAM, DRIFT_BACKEND_PROGRAM, "--db", db.c_str(), static_cast<char*>(nullptr));
+            // DRIFT_BENCH_SERVICE_ARGS adds options to compare with the shipped defaults.
+            std::vector<std::string> args = {DRIFT_BACKEND_PROGRAM, "--db", db};
+            if (const char* extra = std::getenv("DRIFT_BENCH_SERVICE_ARGS")) {
+                std::istringstream words(extra);
+                for (std::string w; words >> w;) args.push_back(w);
+            }
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(DRIFT_BACKEND_PROGRAM, argv.data());
             _exit(127);
         }
         static const std::regex serving("on port ([0-9]+)");

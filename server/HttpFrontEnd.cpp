@@ -222,13 +222,11 @@ private:
         boost::system::error_code ignored;
         stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
         stream.expires_after(kLinger);
-        stream.async_read_some(net::buffer(scratch), [self = shared_from_this()](beast::error_code ec, size_t) {
-            if (ec) return self->Close();
-            self->LingerMore();
-        });
+        scratch = std::make_unique<char[]>(kScratchBytes);
+        LingerMore();
     }
     void LingerMore() {
-        stream.async_read_some(net::buffer(scratch), [self = shared_from_this()](beast::error_code ec, size_t) {
+        stream.async_read_some(net::buffer(scratch.get(), kScratchBytes), [self = shared_from_this()](beast::error_code ec, size_t) {
             if (ec) return self->Close();
             self->LingerMore();
         });
@@ -249,7 +247,8 @@ private:
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::string_body>> parser;
     http::response<http::string_body> response;
-    std::array<char, 16 * 1024> scratch{};
+    static constexpr size_t kScratchBytes = 16 * 1024;
+    std::unique_ptr<char[]> scratch;   // only while lingering
     bool refuse = false;
     bool busy = false;
     bool keepAlive = true;
