@@ -45,7 +45,6 @@ struct HttpFrontEnd::Impl {
     std::vector<std::thread> threads;
     std::atomic<bool> stopping{false};
     std::atomic<size_t> refusing{0};
-    std::atomic<size_t> inFlight{0};
 
     std::mutex registryMutex;
     std::unordered_map<Connection*, std::weak_ptr<Connection>> registry;
@@ -75,7 +74,12 @@ public:
         : impl(std::move(impl)), stream(std::move(socket)), refuse(refuse) {}
 
     ~Connection() {
-        if (refuse) impl->refusing.fetch_sub(1);
+        if (refuse) {
+            impl->refusing.fetch_sub(1);
+        } else if (!closed) {
+            std::lock_guard lock(impl->registryMutex);
+            impl->registry.erase(this);
+        }
     }
 
     void Start() {
@@ -183,10 +187,8 @@ private:
         request.body = std::move(message.body());
         busy = true;
         stream.expires_never();
-        impl->inFlight.fetch_add(1);
         impl->handler(std::move(request), [self = shared_from_this()](int status, std::string body) {
             net::post(self->stream.get_executor(), [self, status, body = std::move(body)]() mutable {
-                self->impl->inFlight.fetch_sub(1);
                 self->Write(status, std::move(body), self->keepAlive && !self->impl->stopping);
             });
         });
