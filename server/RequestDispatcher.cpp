@@ -134,7 +134,7 @@ void RequestDispatcher::Handle(Request request, Done done) const {
         bool needsWrite = false;
         {
             auto db = title->Pool().Acquire();
-            std::unique_lock<std::timed_mutex> writeLock;
+            std::unique_lock<WaitLimitedLock> writeLock;
             if (op->writes) writeLock = title->LockWrites();
             SqliteTransaction tx(*db, op->writes ? SqliteTransaction::Kind::Write : SqliteTransaction::Kind::Read);
             OperationContext ctx{*db, *title, env, reader, now, {}, {}};

@@ -122,7 +122,7 @@ TitleStore::TitleStore(std::string titleId, const std::string& databasePath, siz
     ticketKey = *key;
 }
 
-std::unique_lock<std::timed_mutex> TitleStore::LockWrites(std::chrono::milliseconds wait) {
+std::unique_lock<WaitLimitedLock> TitleStore::LockWrites(std::chrono::milliseconds wait) {
     std::unique_lock lock(writeMutex, std::defer_lock);
     if (!lock.try_lock_for(wait))
         throw SqliteError("the title's write lock is held by another request for too long", 5 /* SQLITE_BUSY */);
