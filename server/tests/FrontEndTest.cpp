@@ -90,6 +90,12 @@ TEST_F(FrontEndTest, IdleSlowAndSilentConnectionsLeaveFreshClientsAnAnswer) {
         silent.emplace_back(service.Port());
         ASSERT_TRUE(silent.back().Connected());
     }
+    {
+        // The acceptor takes the queued connections first (not measured: a fresh client comes later).
+        RawSocket first(service.Port());
+        ASSERT_TRUE(first.Send(GetTime()));
+        ASSERT_EQ(RawSocket::Status(first.ReadResponse(5000ms)), 401);
+    }
     // The slow ones trickle on while fresh clients come and go.
     for (int round = 0; round < 5; ++round) {
         for (auto& s : slow) s.Send("a");
