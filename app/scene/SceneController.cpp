@@ -5,7 +5,7 @@
 
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/GameplayChannels.h"
-#include "lobby/hud/MoneyTransfer.h"
+#include "app/overlay/HudFlow.h"
 
 using namespace drift;
 using GameplayEventTypes = PF_GamePlay::GameplayEventTypes;
@@ -59,7 +59,7 @@ bool SceneController::BeginChange(const std::string& scene, float delay, bool re
         OverlayChannel::RaiseGameplayEvent(GameplayEventTypes::LeaveLoadingBusy);
         return false;
     }
-    MoneyTransfer::Instance()->DoClear();
+    if (HudFlow* hud = HudFlow::Current()) hud->ClearMoneyTransfer();
     sceneChangeInProgress = StartRoutine(ChangeScene(scene, delay));
     return true;
 }
@@ -89,7 +89,7 @@ Routine SceneController::ChangeScene(std::string strRequestScene, float delay) {
     _currentLoadingOperation = SceneManager::LoadSceneAsync(strRequestScene);
     if (!_currentLoadingOperation) {
         // An unknown scene: nothing times the change out, so it never ends.
-        Log::Error("SceneController: no scene named \"" + strRequestScene + "\"");
+        Trace::Error("SceneController: no scene named \"" + strRequestScene + "\"");
         co_await Until([] { return false; });
     }
     std::shared_ptr<SceneLoadOperation> op = _currentLoadingOperation;
