@@ -38,10 +38,13 @@ struct HttpFrontEnd::Impl {
     HttpFrontEndOptions options;
     Handler handler;
     HttpRefusalLog refusals;
-    net::io_context ioc;
-    std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
-    tcp::acceptor acceptor{ioc};
-    net::steady_timer acceptRetry{ioc};
+    // One event loop per I/O thread (a shared one serialises every completion on one lock);
+    // a connection stays on the loop it was accepted for, so it needs no strand.
+    std::vector<std::unique_ptr<net::io_context>> loops;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
+    size_t nextLoop = 0;
+    tcp::acceptor acceptor;
+    net::steady_timer acceptRetry;
     std::vector<std::thread> threads;
     std::atomic<bool> stopping{false};
     std::atomic<size_t> refusing{0};
@@ -51,7 +54,13 @@ struct HttpFrontEnd::Impl {
 
     Impl(const HttpFrontEndOptions& options, Handler handler, HttpRefusalLog refusals)
         : options(options), handler(std::move(handler)), refusals(std::move(refusals)),
-          ioc(static_cast<int>(std::max<size_t>(1, options.ioThreads))) {}
+          loops(MakeLoops(options.ioThreads)), acceptor(*loops[0]), acceptRetry(*loops[0]) {}
+
+    static std::vector<std::unique_ptr<net::io_context>> MakeLoops(size_t count) {
+        std::vector<std::unique_ptr<net::io_context>> out;
+        for (size_t i = 0; i < std::max<size_t>(1, count); ++i) out.push_back(std::make_unique<net::io_context>(1));
+        return out;
+    }
 
     void Accept(const std::shared_ptr<Impl>& self);
     void Refused(int status, ErrorCode code) {
@@ -66,7 +75,7 @@ struct HttpFrontEnd::Impl {
     }
 };
 
-// One client connection, driven on its own strand: wait for a request (idle time-out), read it
+// One client connection, driven on the one event loop it belongs to: wait for a request (idle time-out), read it
 // (read time-out from its first byte), hand it to the handler, write the answer, again.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
@@ -258,7 +267,8 @@ private:
 };
 
 void HttpFrontEnd::Impl::Accept(const std::shared_ptr<Impl>& self) {
-    acceptor.async_accept(net::make_strand(ioc), [self](beast::error_code ec, tcp::socket socket) {
+    net::io_context& loop = *loops[nextLoop++ % loops.size()];
+    acceptor.async_accept(loop, [self](beast::error_code ec, tcp::socket socket) {
         if (self->stopping) return;
         if (ec) {
             // Out of descriptors (or a transient failure): wait a moment instead of spinning.
@@ -304,10 +314,9 @@ int HttpFrontEnd::Start() {
     if (!ec) acceptor.listen(net::socket_base::max_listen_connections, ec);
     if (ec) throw std::runtime_error("cannot listen on " + where + ": " + ec.message());
     int port = acceptor.local_endpoint().port();
-    impl->work.emplace(net::make_work_guard(impl->ioc));
+    for (auto& loop : impl->loops) impl->work.push_back(net::make_work_guard(*loop));
     impl->Accept(impl);
-    for (size_t i = 0; i < std::max<size_t>(1, o.ioThreads); ++i)
-        impl->threads.emplace_back([ioc = &impl->ioc] { ioc->run(); });
+    for (auto& loop : impl->loops) impl->threads.emplace_back([loop = loop.get()] { loop->run(); });
     return port;
 }
 
@@ -337,13 +346,14 @@ void HttpFrontEnd::Stop(std::chrono::milliseconds grace, const std::function<voi
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     if (quiesce) quiesce();
     each([](Connection& c) { c.CloseNow(); });
-    impl->work.reset();
+    impl->work.clear();
     for (auto& t : impl->threads) t.join();
     impl->threads.clear();
-    // Anything still queued (nothing runs it any more) is dropped here.
-    impl->ioc.stop();
-    impl->ioc.restart();
-    impl->ioc.poll();
+    // Anything still queued (nothing runs it any more) is run to its end here.
+    for (auto& loop : impl->loops) {
+        loop->restart();
+        loop->poll();
+    }
 }
 
 size_t HttpFrontEnd::OpenConnections() const { return impl->Open(); }
