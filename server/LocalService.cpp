@@ -167,7 +167,7 @@ int LocalService::Start(const LocalServiceOptions& options) {
 
     const size_t cores = UsableCores();
     const size_t ioThreads = options.threads > 0 ? options.threads : cores;
-    const size_t dbThreads = options.databaseThreads > 0 ? options.databaseThreads : std::max<size_t>(4, 2 * cores);
+    const size_t dbThreads = options.databaseThreads > 0 ? options.databaseThreads : std::max<size_t>(4, cores);
     SqliteOpenOptions storage;
     storage.vfs = options.storageVfs;
     r->live = std::make_unique<TitleStore>(r->ids.live, livePath, dbThreads + 1, storage);

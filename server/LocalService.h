@@ -17,7 +17,7 @@ struct LocalServiceOptions {
     std::string host = "127.0.0.1";
     int port = 0;                         // 0: any free port
     size_t threads = 0;                   // I/O threads; 0: one per core this process may run on
-    size_t databaseThreads = 0;           // threads for the blocking database work; 0: two per core, at least 4
+    size_t databaseThreads = 0;           // threads for the blocking database work; 0: one per core, at least 4
     size_t maxConnections = 4096;         // open connections; beyond, a new one is answered 503 and closed
     bool reseed = false;                  // load the title content again even if seeded before
     int64_t sessionLifetimeMs = 24LL * 3600 * 1000;

@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     app.add_option("--threads", options.threads, "I/O threads (0: one per core the process may run on)")
         ->check(CLI::Range(0, 256))
         ->type_name("N");
-    app.add_option("--db-threads", options.databaseThreads, "threads for database work (0: two per core, at least 4)")
+    app.add_option("--db-threads", options.databaseThreads, "threads for database work (0: one per core, at least 4)")
         ->check(CLI::Range(0, 1024))
         ->type_name("N");
     app.add_option("--max-connections", options.maxConnections, "open connections; beyond, new ones are answered 503")
