@@ -82,7 +82,15 @@ bool SqliteError::IsCorruption() const {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+namespace {
+// SQLite's memory statistics take one process-wide lock on every allocation, which the database
+// threads then queue on. It can only be switched off before SQLite starts (otherwise the call is
+// refused and changes nothing).
+const bool kMemoryStatisticsOff = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+} // namespace
+
 SqliteConnection::SqliteConnection(const std::string& path, const SqliteOpenOptions& options) {
+    (void)kMemoryStatisticsOff;
     int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
                 SQLITE_OPEN_NOMUTEX;
     const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
