@@ -1,6 +1,7 @@
 #include "server/RequestDispatcher.h"
 
 #include <future>
+#include <optional>
 
 #include "server/ApiError.h"
 #include "server/PlayerAccounts.h"
@@ -15,9 +16,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-RequestDispatcher::Answer Success(Json data, const OperationContext& ctx) {
+RequestDispatcher::Answer Success(Json data, const std::string& playerId) {
     RequestDispatcher::Answer out;
-    out.playerId = ctx.playerId;
+    out.playerId = playerId;
     if (out.playerId.empty() && data.is_object()) {
         // A login: the player it signed in.
         auto it = data.find("PlayFabId");
@@ -142,7 +143,7 @@ void RequestDispatcher::Handle(Request request, Done done) const {
             try {
                 Json data = Execute(*op, ctx, request);
                 tx.Commit();
-                answer = Success(std::move(data), ctx);
+                answer = Success(std::move(data), ctx.playerId);
             } catch (const WriteNeeded&) {
                 needsWrite = true;
             }
@@ -169,15 +170,16 @@ void RequestDispatcher::Register(const OperationTable::Operation& op, TitleStore
     struct State {
         Request request;
         std::shared_ptr<Json> body;
-        Answer answer;
+        std::optional<Json> data;   // a success, written out after the commit
+        Answer answer;              // otherwise the refusal
         Done done;
     };
-    auto state = std::make_shared<State>(State{std::move(request), std::move(body), {}, std::move(done)});
+    auto state = std::make_shared<State>(State{std::move(request), std::move(body), {}, {}, std::move(done)});
     auto work = [this, &op, &title, state, now](SqliteConnection& db) {
         RequestReader reader(*state->body);
         OperationContext ctx{db, title, env, reader, now, {}, {}};
         try {
-            state->answer = Success(Execute(op, ctx, state->request), ctx);
+            state->data = Execute(op, ctx, state->request);
             return true;
         } catch (const ApiError& error) {
             state->answer = ErrorAnswer(error);
@@ -189,7 +191,7 @@ void RequestDispatcher::Register(const OperationTable::Operation& op, TitleStore
         return false;
     };
     auto settle = [state](bool committed, const std::string& cause) {
-        Answer answer = std::move(state->answer);
+        Answer answer = state->data ? Success(std::move(*state->data), {}) : std::move(state->answer);
         if (!committed) answer = FaultAnswer(SqliteError(cause, 5 /* busy: nothing was stored, a retry may work */));
         answer.operation = state->request.path;
         state->done(std::move(answer));
