@@ -59,6 +59,8 @@ class ServiceProcess {
 public:
     ServiceProcess(const std::filesystem::path& dir, const std::string& db, int pinnedCore) {
         std::filesystem::path out = dir / "service.out", err = dir / "service.err";
+        std::error_code ec;
+        std::filesystem::remove(out, ec);   // not to read the port of the run before
         pid = fork();
         if (pid == 0) {
             if (pinnedCore >= 0) {
@@ -162,7 +164,10 @@ private:
 
 const std::string kTitle = "D71F7";
 
-std::string Ticket(const std::string& answer) { return Json::parse(answer)["data"]["SessionTicket"]; }
+std::string Ticket(const std::string& answer) {
+    Json json = Json::parse(answer, nullptr, false);
+    return json.is_object() && json.contains("data") ? json["data"].value("SessionTicket", "") : std::string();
+}
 
 struct Cell {
     std::string cores, operation;
@@ -328,7 +333,12 @@ void BM_KillUnderWriteLoad(benchmark::State& state) {
         restarted.Start(options);
         for (int c = 0; c < kClients; ++c) {
             auto reply = restarted.Dispatch("/Client/GetUserData", tickets[c], "", R"({"Keys":["n"]})");
-            auto data = Json::parse(reply.body)["data"]["Data"];
+            Json answer = Json::parse(reply.body, nullptr, false);
+            if (!answer.is_object() || !answer.contains("data")) {
+                ++lost;
+                continue;
+            }
+            auto data = answer["data"]["Data"];
             int stored = data.contains("n") ? std::stoi(data["n"]["Value"].get<std::string>()) : 0;
             if (stored < acknowledged[c]) ++lost;
             acknowledgedTotal += static_cast<size_t>(acknowledged[c].load());
