@@ -78,11 +78,11 @@ struct LocalService::Running {
     }
 
     // Last-login times, checkpoints and old session rows, outside the request path.
-    void Housekeep(bool final) {
+    void Housekeep() {
         auto nextCheckpoint = Steady::now() + kCheckpointPeriod;
         auto nextSessionSweep = Steady::now();
         std::unique_lock lock(housekeepingMutex);
-        while (!final) {
+        for (;;) {
             housekeepingWake.wait_for(lock, kHousekeepingPeriod, [&] { return ending; });
             if (ending) break;
             lock.unlock();
@@ -232,7 +232,7 @@ int LocalService::Start(const LocalServiceOptions& options) {
         r->databaseThreads->join();
         throw;
     }
-    r->housekeeping = std::thread([rp] { rp->Housekeep(false); });
+    r->housekeeping = std::thread([rp] { rp->Housekeep(); });
     r->log->Info("serving http://" + options.host + ":" + std::to_string(r->port) + " (live title " + r->ids.live +
                  " in " + livePath + ", development title " + r->ids.development + " in " + devPath + "; " +
                  std::to_string(ioThreads) + " I/O threads, " + std::to_string(dbThreads) + " database threads)");
