@@ -299,9 +299,17 @@ int HttpFrontEnd::Start() {
     auto& o = impl->options;
     std::string where = o.host + ":" + std::to_string(o.port);
     boost::system::error_code ec;
+    tcp::endpoint endpoint;
     auto address = net::ip::make_address(o.host, ec);
-    if (ec) throw std::runtime_error("cannot listen on " + where + ": " + o.host + " is not an IP address");
-    tcp::endpoint endpoint(address, static_cast<unsigned short>(o.port));
+    if (!ec) {
+        endpoint = tcp::endpoint(address, static_cast<unsigned short>(o.port));
+    } else {
+        // A host name ("localhost"): its first address.
+        tcp::resolver resolver(*impl->loops[0]);
+        auto found = resolver.resolve(o.host, std::to_string(o.port), ec);
+        if (ec || found.empty()) throw std::runtime_error("cannot listen on " + where + ": " + o.host + " is not a known address");
+        endpoint = found.begin()->endpoint();
+    }
     auto& acceptor = impl->acceptor;
     acceptor.open(endpoint.protocol(), ec);
     // SO_REUSEADDR only lets a restart bind past connections in TIME_WAIT; on Linux it never lets

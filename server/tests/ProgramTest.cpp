@@ -233,7 +233,9 @@ TEST_F(ProgramTest, TheLogNamesEveryRequestAndNoSecret) {
     httplib::Client http("127.0.0.1", port);
     const std::string customId = "custom-secret-4711";
     const std::string authCode = "gac1:google-secret-0815:nonce-secret-77";
-    const std::string gcPlayer = "G:gc-secret-42", salt = "salt-secret-99", timestamp = "1700000000000";
+    const std::string gcPlayer = "G:gc-secret-42", salt = "salt-secret-99";
+    const std::string timestamp = std::to_string(   // signed now, in milliseconds
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     const std::string signature = drift::GameCenterSignature::Compute(gcPlayer, timestamp, salt);
 
     auto login = Post(http, "/Client/LoginWithCustomID", Json{{"TitleId", LiveTitle()}, {"CustomId", customId}, {"CreateAccount", true}});
