@@ -46,8 +46,16 @@ protected:
         drift::server::LocalServiceOptions options;
         options.databasePath = DbPath();
         options.threads = 4;
+        Configure(options);
         service.Start(options);
         http = std::make_unique<httplib::Client>("127.0.0.1", service.Port());
+    }
+    // A fixture's own settings on top of the defaults above.
+    virtual void Configure(drift::server::LocalServiceOptions&) {}
+    void RestartService() {
+        http.reset();
+        service.Stop();
+        StartService();
     }
 
     std::string DbPath() const { return (dir / "backend.sqlite").string(); }
