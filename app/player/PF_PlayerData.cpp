@@ -8,6 +8,9 @@
 #include "app/store/PF_CloudScript.h"
 #include "app/signin/LoginController.h"
 #include "app/util/KelConstants.h"
+#include "app/controller/GameController.h"
+#include "app/player/KelMission.h"
+#include "app/store/PF_GameData.h"
 #include "backend/data/UB_ResultBalance.h"
 #include "backend/bridge/PF_Client.h"
 #include "platform/backend/BackendErrorCode.h"
@@ -15,6 +18,7 @@
 #include "platform/http/Http.h"
 #include "platform/l10n/Localization.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/time/Calendar.h"
 #include "platform/trace/Trace.h"
 
 using namespace drift;
@@ -125,6 +129,90 @@ void InstallBusySave() { PF_CloudScript::SetUpdatePlayerData(&BusySave); }
 [[maybe_unused]] const bool busySaveInstalled =
     (InstallBusySave(), ProcessReset::Add(ResetOrder::Listeners, &InstallBusySave));
 } // namespace
+
+void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void()> delivered) {
+    ExecuteCloudScriptRequest request;
+    request.FunctionName = "SdM";
+    request.FunctionParameter = Json{{"MailTypeList", ids}};
+    PF_Client::Get().ExecuteCloudScript(
+        request,
+        [delivered](const ExecuteCloudScriptResult& result) {
+            if (!PF_Bridge::VerifyErrorFreeCloudScriptResult(result) || !result.FunctionResult.is_object()) return;
+            auto mailBox = FromJson<QV_MailBox>(result.FunctionResult);
+            if (!mailBox) return;
+            MailBox.UpdateData(*mailBox);
+            if (delivered) delivered();
+        },
+        [](const BackendError&) {});
+}
+
+namespace {
+// The event's end as the title data gives it: a date ("2024-03-31", its midnight UTC) or an
+// ISO date and time; anything else is no date.
+std::optional<std::int64_t> ParseEventDate(const std::string& text) {
+    if (auto ticks = Calendar::ParseIso8601(text)) return ticks;
+    if (text.size() == 10) return Calendar::ParseIso8601(text + "T00:00:00");
+    return std::nullopt;
+}
+} // namespace
+
+void PF_PlayerData::ReservationEventWellComeMail() {
+    // An absent or unreadable end date means the event is over (the mails are never sent).
+    auto end = ParseEventDate(PF_GameData::GameContents.arDate);
+    if (!end || *end < GameController::ServerTime()) return;
+    std::vector<const data_MailInfo*> mails;
+    data_MailInfo::FindAllByRewardType(mails, data_MailInfo::MailRewardType::AR);
+    if (mails.empty()) return;
+    std::vector<int> ids;
+    for (const data_MailInfo* mail : mails) ids.push_back(mail->id);
+    // Delivered first, then the flag: a failed delivery leaves the flag unset for the next try.
+    SdM(ids, [] {
+        PF_PlayRecord::instance().SetPlayRecord(PF_PlayRecord::CheckKey::Reward_AR_Mail);
+        UpdatePlayerData("", "", DumpJson(ToJson(PlayerData)));
+    });
+}
+
+void PF_PlayerData::CheckNewDayForFirstEnter() {
+    const int day = GameController::Instance()->RallyNumber();
+    bool newList = false;
+    if (PlayerData.missionTimeStamp == 0) {
+        // The busy save below writes the new list too: one write, not two racing ones.
+        KelMission::MakeDefaultMissionList();
+        newList = true;
+    }
+    const bool seasonChanged = PlayerData.ResetSeasonData();
+    if (day != PlayerData.missionTimeStamp || newList) {
+        PlayerData.missionTimeStamp = day;
+        ResetPlayerDataNewDay();
+    } else if (!seasonChanged) {
+        return;
+    }
+    PF_CloudScript::UpdatePlayerData(nullptr);
+}
+
+void PF_PlayerData::CheckNewDayForInGame() {
+    GameController* controller = GameController::Instance();
+    if (!controller->IsCliendLogined()) return;
+    controller->DoCheckRallyNumber([](bool moved) {
+        if (!moved) return;
+        const int day = GameController::Instance()->RallyNumber();
+        if (PlayerData.missionTimeStamp == 0) KelMission::MakeDefaultMission();
+        if (PlayerData.missionTimeStamp == day) return;
+        RaiseOverlay(Events::EnterNetworkBusy);
+        PF_GameData::GetTitleData([day] {
+            PlayerData.missionTimeStamp = day;
+            ResetPlayerDataNewDay();
+            PlayerData.ResetSeasonData();
+            // The busy save of a refused guard sends nothing and never completes: leave the
+            // busy state now instead of waiting for the watchdog.
+            if (!CheckLoginTracker()) {
+                RaiseOverlay(Events::LeaveNetworkBusy);
+                return;
+            }
+            PF_CloudScript::UpdatePlayerData([](bool) { RaiseOverlay(Events::LeaveNetworkBusy); });
+        });
+    });
+}
 
 GetPlayerCombinedInfoRequestParams PF_PlayerData::GetInfoRequestParameters() {
     GetPlayerCombinedInfoRequestParams parameters;

@@ -72,6 +72,14 @@ public:
     // The four daily reset pieces of the progress record, in order: missions from the data
     // table, today's buy counts, expired stored entries, the battle pass in a new month. No save.
     static void ResetPlayerDataNewDay();
+    // At each entry into the main lobby (not in guest mode): a record without a mission stamp
+    // gets the default missions; a new rally day (or a new list) stamps the day and runs the
+    // daily reset; with that or a new season one busy save, otherwise nothing is written.
+    static void CheckNewDayForFirstEnter();
+    // At each entry into the main lobby, once signed in: when the backend day moved on while
+    // playing, network busy, the title data reloaded, then stamp, daily and season reset and one
+    // busy save, whose completion leaves the busy state (a guard refusal leaves it at once).
+    static void CheckNewDayForInGame();
     // The logout clear: the progress record back to a fresh record (tutorial 0), the stored
     // garage and the mailbox emptied; the rest is reloaded by the next login.
     static void ResetPlayerData();
@@ -124,6 +132,16 @@ public:
     static void NewlyCreated(std::function<void()> callback = nullptr);
     // Server function "GoodMorning": keeps the login number (state Valid) and answers it.
     static void GoodMorning(std::function<void(bool, const std::optional<QV_Result_GoodMorning>&)> callback);
+    // Server function "SdM": the mail templates `ids` delivered into the mailbox; a result is
+    // merged into the mailbox and `delivered` runs. Not busy; a failed call does nothing at all.
+    static void SdM(const std::vector<int>& ids, std::function<void()> delivered = nullptr);
+    static void SdM(int id, std::function<void()> delivered = nullptr) { SdM(std::vector<int>{id}, std::move(delivered)); }
+    // The pre-registration welcome mail: while the backend clock is before the title's
+    // `arDate` (absent or unreadable: the event is over), the mails of reward type AR are sent
+    // with "SdM"; only once they were delivered is the flag Reward_AR_Mail set and the
+    // progress record saved.
+    static void CheckLoginReward() { ReservationEventWellComeMail(); }
+    static void ReservationEventWellComeMail();
     // Server function "CheckIn", without a busy overlay; always ends with the bridge event DoCheckIn.
     static void CheckIn();
 
