@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "app/bridge/PF_Bridge.h"
 #include "app/data/DataTable.h"
 #include "app/store/PF_GameData.h"
-#include "backend/bridge/PF_Client.h"
 #include "platform/time/Clock.h"
 
 using namespace drift;
@@ -27,16 +25,14 @@ SystemOption& GameController::systemOption() {
 
 void GameController::GetServerTime(std::function<void(bool)> callback) {
     Ref<GameController> self(this);
-    PF_Client::Get().GetTime(
-        GetTimeRequest{},
-        [self, callback](const GetTimeResult& result) {
-            if (!self) return;
-            ServerClock::Synchronise(result.Time.ticks);
-            self->_clientDateTicks = Clock::UtcNowTicks();
-            self->DoUpdateRallyNumber(self->ServerDateTime().dayOfYear);
-            if (callback) callback(true);
-        },
-        &PF_Bridge::PlayFabErrorCallback);
+    // The backend's GetTime; a failure goes to the common error reporter only.
+    PF_GameData::GetServerTime([self, callback](std::int64_t serverTicks) {
+        if (!self) return;
+        ServerClock::Synchronise(serverTicks);
+        self->_clientDateTicks = Clock::UtcNowTicks();
+        self->DoUpdateRallyNumber(self->ServerDateTime().dayOfYear);
+        if (callback) callback(true);
+    });
 }
 
 void GameController::DoUpdateRallyNumber(int rallyNumber) {

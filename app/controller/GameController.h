@@ -32,7 +32,7 @@ public:
     int RallyNumber() const { return _rallyNumber; }
     int RallyKey() const { return _rallyKey; }
 
-    // Asks the backend for its time; on the answer resynchronises the clock, updates the
+    // Asks the backend for its time (PF_GameData::GetServerTime); on the answer resynchronises the clock, updates the
     // rally day and calls back true. A failure goes to the common error reporter only.
     void GetServerTime(std::function<void(bool)> callback = nullptr);
     // count = max(1, tracks in the data table); key = (day + TrackOffset) mod count.
