@@ -1,6 +1,7 @@
 #include "server/LocalService.h"
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "server/ApiError.h"
 #include "server/OperationTable.h"
 #include "server/RequestDispatcher.h"
+#include "server/StandInSignIn.h"
 #include "server/TitleContent.h"
 #include "server/TitleStore.h"
 
@@ -29,7 +31,7 @@ struct LocalService::Running {
     int port = 0;
 };
 
-LocalService::LocalService() { functions.RegisterTestFunctions(); }
+LocalService::LocalService() = default;
 
 LocalService::~LocalService() { Stop(); }
 
@@ -50,6 +52,9 @@ int LocalService::Start(const std::string& databasePath, int port) {
 int LocalService::Start(const LocalServiceOptions& options) {
     if (running) throw std::runtime_error("the backend service is already running");
     if (options.databasePath.empty()) throw std::runtime_error("no database path given");
+    if (auto warning = StandInSignIn::CheckListenAddress(options.host, options.allowStandInSignIn); !warning.empty())
+        std::fprintf(stderr, "drift-backend: %s\n", warning.c_str());
+    if (options.testFunctions) functions.RegisterTestFunctions();
     auto r = std::make_unique<Running>();
     r->options = options;
     r->ids = TitleContent::ReadTitleIds(options.contentDir);

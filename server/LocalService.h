@@ -20,6 +20,10 @@ struct LocalServiceOptions {
     int64_t sessionLifetimeMs = 24LL * 3600 * 1000;
     size_t maxBodyBytes = 1024 * 1024;
     int keepAliveSeconds = 2;
+    // Serve the stand-in Google and Game Center sign-ins on a non-loopback host (StandInSignIn).
+    bool allowStandInSignIn = false;
+    // Register the test server functions ("TestEcho", "TestRefuse"); tests and --test-functions.
+    bool testFunctions = false;
 };
 
 // The backend service in this process: an HTTP server on loopback with a thread pool, answering

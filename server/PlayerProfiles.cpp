@@ -35,22 +35,22 @@ PlayerProfiles::Json PlayerProfiles::AccountInfo(SqliteConnection& db, const Pla
     return info;
 }
 
-namespace {
-bool Shows(const PlayerProfiles::Json* constraints, const char* flag) {
-    if (!constraints || !constraints->is_object()) return false;
-    auto it = constraints->find(flag);
-    return it != constraints->end() && it->is_boolean() && it->get<bool>();
-}
-
-const char* PlatformOf(const std::string& kind) {
+const char* PlayerProfiles::IdentityProvider(const std::string& kind) {
+    if (kind == PlayerAccounts::kCustomId) return "Custom";
     if (kind == PlayerAccounts::kGoogle) return "GooglePlay";
     if (kind == PlayerAccounts::kGameCenter) return "GameCenter";
-    return "Custom";
+    return "Unknown";
 }
-} // namespace
 
 PlayerProfiles::Json PlayerProfiles::Profile(SqliteConnection& db, const std::string& titleId,
-                                             const PlayerRecord& player, const Json* constraints) {
+                                             const PlayerRecord& player, const ProfileView& view) {
+    const Json* constraints = view.constraints;
+    auto Shows = [&](const Json*, const char* flag) {
+        if (!constraints || !constraints->is_object() || !view.rules.Allows(flag)) return false;
+        auto it = constraints->find(flag);
+        return it != constraints->end() && it->is_boolean() && it->get<bool>();
+    };
+    bool own = !view.viewerId.empty() && view.viewerId == player.id;
     Json profile;
     profile["PlayerId"] = player.id;
     profile["TitleId"] = titleId;
@@ -58,7 +58,7 @@ PlayerProfiles::Json PlayerProfiles::Profile(SqliteConnection& db, const std::st
     if (Shows(constraints, "ShowCreated")) profile["Created"] = FormatWireTime(player.created);
     if (Shows(constraints, "ShowLastLogin") && player.lastLogin)
         profile["LastLogin"] = FormatWireTime(*player.lastLogin);
-    if (Shows(constraints, "ShowOrigination")) profile["Origination"] = player.origination;
+    if (Shows(constraints, "ShowOrigination")) profile["Origination"] = IdentityProvider(player.origination);
     if (Shows(constraints, "ShowTags")) {
         Json tags = Json::array();
         for (const auto& tag : PlayerAccounts::Tags(db, player.id)) tags.push_back({{"TagValue", tag}});
@@ -67,7 +67,12 @@ PlayerProfiles::Json PlayerProfiles::Profile(SqliteConnection& db, const std::st
     if (Shows(constraints, "ShowLinkedAccounts")) {
         Json linked = Json::array();
         auto q = db.Query("SELECT kind, external_id FROM links WHERE player_id = ? ORDER BY kind", player.id);
-        while (q.Next()) linked.push_back({{"Platform", PlatformOf(q.Text(0))}, {"PlatformUserId", q.Text(1)}});
+        while (q.Next()) {
+            // A sign-in id is the credential of its provider: only its owner sees it.
+            Json account{{"Platform", IdentityProvider(q.Text(0))}};
+            if (own) account["PlatformUserId"] = q.Text(1);
+            linked.push_back(std::move(account));
+        }
         profile["LinkedAccounts"] = linked;
     }
     if (Shows(constraints, "ShowStatistics")) {

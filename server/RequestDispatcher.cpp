@@ -5,6 +5,7 @@
 #include "server/ServiceClock.h"
 #include "server/Sessions.h"
 #include "server/SqliteTransaction.h"
+#include "server/TitleRules.h"
 #include "server/TitleStore.h"
 
 namespace drift::server {
@@ -31,6 +32,13 @@ bool RequestDispatcher::NestingWithin(const std::string& body, int maxDepth) {
         } else if (c == ']' || c == '}') --depth;
     }
     return true;
+}
+
+void RequestDispatcher::CheckAnswerSize(SqliteConnection& db, const std::string& answer) {
+    auto cap = TitleRules::Load(db).answerMaxBytes;
+    if (static_cast<int64_t>(answer.size()) > cap)
+        throw ApiError(ErrorCode::DataLengthExceeded, "The answer would be larger than " + std::to_string(cap) +
+                                                          " bytes; ask for less at once");
 }
 
 TitleStore* RequestDispatcher::TitleFor(const std::string& titleId) const {
@@ -86,12 +94,14 @@ RequestDispatcher::Answer RequestDispatcher::Handle(const std::string& path, con
             ctx.titlePlayerId = caller.titlePlayerId;
         }
         Json data = op->handler(ctx);
-        tx.Commit();
         Json answer;
         answer["code"] = 200;
         answer["status"] = "OK";
         answer["data"] = std::move(data);
-        return Answer{200, answer.dump()};
+        std::string text = answer.dump();
+        CheckAnswerSize(*db, text);
+        tx.Commit();
+        return Answer{200, std::move(text)};
     } catch (const ApiError& error) {
         return ErrorAnswer(error);
     } catch (const std::exception& e) {

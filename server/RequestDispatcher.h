@@ -35,6 +35,8 @@ public:
     static bool NestingWithin(const std::string& body, int maxDepth);
 
 private:
+    // Refuses an answer larger than the title allows (a write then rolls back, changing nothing).
+    static void CheckAnswerSize(SqliteConnection& db, const std::string& answer);
     TitleStore* TitleFor(const std::string& titleId) const;
 
     const OperationTable& operations;

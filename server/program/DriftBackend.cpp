@@ -20,7 +20,11 @@ namespace {
 
 const char* kUsage = R"(usage:
   drift-backend --db PATH [--port N] [--host ADDR] [--threads N] [--content DIR] [--seed]
-      serve the live and the development title (--seed loads the title content again first)
+                [--allow-standin-signin] [--test-functions]
+      serve the live and the development title (--seed loads the title content again first);
+      a --host other than loopback needs --allow-standin-signin (the stand-in Google and Game
+      Center sign-ins accept identities anyone can make); --test-functions registers the test
+      server functions "TestEcho" and "TestRefuse"
   drift-backend --db PATH [--dev] [--content DIR] COMMAND ...
       seed                              load the title content again
       maintenance on|off                switch maintenance (only white-listed display names get in)
@@ -135,6 +139,8 @@ int main(int argc, char** argv) {
             } else if (arg == "--host") options.host = value();
             else if (arg == "--content") options.contentDir = value();
             else if (arg == "--seed") options.reseed = true;
+            else if (arg == "--allow-standin-signin") options.allowStandInSignIn = true;
+            else if (arg == "--test-functions") options.testFunctions = true;
             else if (arg == "--dev") dev = true;
             else if (arg == "--help" || arg == "-h") {
                 std::cout << kUsage;
