@@ -35,6 +35,7 @@ bool RequestDispatcher::NestingWithin(const std::string& body, int maxDepth) {
 }
 
 void RequestDispatcher::CheckAnswerSize(SqliteConnection& db, const std::string& answer) {
+    if (static_cast<int64_t>(answer.size()) < TitleRules::kSmallestAnswerCap) return;
     auto cap = TitleRules::Load(db).answerMaxBytes;
     if (static_cast<int64_t>(answer.size()) > cap)
         throw ApiError(ErrorCode::DataLengthExceeded, "The answer would be larger than " + std::to_string(cap) +

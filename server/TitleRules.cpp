@@ -51,6 +51,8 @@ TitleRules TitleRules::FromContent(const Json& file) {
     rules.userDataMaxBytes = Cap(section("UserData"), "MaxTotalBytes", rules.userDataMaxBytes, "UserData");
     rules.eventMaxBodyBytes = Cap(section("PlayerEvents"), "MaxBodyBytes", rules.eventMaxBodyBytes, "PlayerEvents");
     rules.answerMaxBytes = Cap(section("Answers"), "MaxBytes", rules.answerMaxBytes, "Answers");
+    if (rules.answerMaxBytes < kSmallestAnswerCap)
+        throw std::invalid_argument("\"Answers.MaxBytes\" must be at least " + std::to_string(kSmallestAnswerCap));
     return rules;
 }
 

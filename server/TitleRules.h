@@ -23,6 +23,7 @@ struct TitleRules {
     int64_t userDataMaxBytes = 2 * 1024 * 1024;     // keys plus values of one player
     int64_t eventMaxBodyBytes = 16 * 1024;          // the JSON text of one player event's body
     int64_t answerMaxBytes = 4 * 1024 * 1024;       // one answer of the service
+    static constexpr int64_t kSmallestAnswerCap = 1024;   // answers below it need no check
 
     bool Allows(const std::string& profileFlag) const { return profileFlags.count(profileFlag) > 0; }
 
