@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     int frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 600 : -1);
     int ran = 0;
     if (opt.headless) {
-        for (; ran < frames && !Engine::QuitRequested(); ++ran) Engine::StepFrame();
+        ran = Engine::RunFrames(frames);
     } else {
         Engine::RunPaced([&] {
             if (frames >= 0 && ran >= frames) return false;
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
             if (!opt.screenshot.empty() && frames >= 0 && ran == frames - 1) display->CaptureNextFrame();
             ++ran;
             return true;
-        }, Device::TargetFrameRate() > 0 ? Device::TargetFrameRate() : 60);
+        }, Device::Pacing); // the game's frame rate and vSync changes pace the next frame
     }
     int rc = 0;
     if (!opt.screenshot.empty()) {

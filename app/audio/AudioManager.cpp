@@ -39,7 +39,7 @@ AudioManager* AudioManager::Instance() {
     if (auto tmpl = Resources::Load(AudioContainer::TemplatePath)) go = tmpl->Instantiate();
     if (!go) {
         // Without the template the ids still play, with the package's defaults.
-        Log::Warning(std::string("no template ") + AudioContainer::TemplatePath);
+        Trace::Warning(std::string("no template ") + AudioContainer::TemplatePath);
         go = GameObject::Create("AudioContainer");
     }
     go->SetName("AudioContainer");

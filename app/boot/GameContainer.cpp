@@ -8,7 +8,7 @@ namespace {
 void Create(const std::string& path, const std::string& name, Transform* parent) {
     GameObject* go = AssetManager::MakeObject<GameObject>(path, parent);
     if (!go) {
-        Log::Error("GameContainer: missing template " + path);
+        Trace::Error("GameContainer: missing template " + path);
         return;
     }
     go->SetName(name);

@@ -31,11 +31,11 @@ Routine SplashController::PlayVideo(std::string url) {
     const double preparing = Time::realtimeAsDouble();
     while (!player->isPrepared()) {
         if (player->failed()) {
-            Log::Warning("splash: skipping " + url);
+            Trace::Warning("splash: skipping " + url);
             break;
         }
         if (Time::realtimeAsDouble() - preparing >= PREPARE_TIME_OUT - 1e-6) {
-            Log::Warning("splash: " + url + " not ready in time, skipped");
+            Trace::Warning("splash: " + url + " not ready in time, skipped");
             break;
         }
         co_await NextFrame();

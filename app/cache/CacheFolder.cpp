@@ -7,8 +7,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/core/Log.h"
 #include "platform/fs/File.h"
+#include "platform/trace/Trace.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +34,7 @@ std::optional<std::vector<std::uint8_t>> CacheFolder::Read(const std::string& pa
 bool CacheFolder::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const auto status = drift::File::WriteAtomic(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (!status) drift::Log::Warning("download cache: " + status.Error().Text());
+    if (!status) drift::Trace::Warning("download cache: " + status.Error().Text());
     return status.Ok();
 }
 
@@ -66,7 +66,7 @@ void CacheFolder::DeleteOldestFiles(const std::string& folder, const std::string
     auto remove = [&](const Entry& e) {
         std::error_code rmError;
         fs::remove(e.path, rmError);
-        if (rmError) drift::Log::Warning("download cache: cannot delete " + e.path.string() + ": " + rmError.message());
+        if (rmError) drift::Trace::Warning("download cache: cannot delete " + e.path.string() + ": " + rmError.message());
     };
     const size_t excess = files.size() - keepFileNum;
     std::vector<bool> removed(files.size(), false);

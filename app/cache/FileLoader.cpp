@@ -44,7 +44,7 @@ void FileLoader::Load(const std::string& url, const std::string& fileName, const
     name += LMGT.FileExtension;
     // A name that would leave the cache folder is refused before anything is sent or written.
     if (!CacheFolder::IsSafeFileName(name)) {
-        drift::Log::Warning("FileLoader: refused file name \"" + fileName + "\"");
+        drift::Trace::Warning("FileLoader: refused file name \"" + fileName + "\"");
         return Answer(std::nullopt, "");
     }
     _LoadFile(url, folder, name);

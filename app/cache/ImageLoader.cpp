@@ -18,7 +18,7 @@ namespace {
 std::shared_ptr<drift::Texture> DecodePicture(const std::vector<std::uint8_t>& bytes) {
     std::string error;
     auto texture = drift::ImageFile::Decode(bytes, &error);
-    if (!texture) drift::Log::Warning("image decode: " + error);
+    if (!texture) drift::Trace::Warning("image decode: " + error);
     return texture;
 }
 } // namespace
@@ -67,7 +67,7 @@ void ImageLoader::Load(std::uint32_t index, const std::string& url, const std::s
     if (LMGT.CacheAsPerUrl && url.starts_with("http")) name = MD5Util::ToMD5Hash(url);
     name += LMGT.FileExtension;
     if (!CacheFolder::IsSafeFileName(name)) {
-        drift::Log::Warning("ImageLoader: refused file name \"" + fileName + "\"");
+        drift::Trace::Warning("ImageLoader: refused file name \"" + fileName + "\"");
         return Answer(nullptr);
     }
     _LoadFile(url, folder, name);

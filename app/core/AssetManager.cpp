@@ -79,7 +79,7 @@ Routine AssetManager::LoadGameObjectRoutine(std::string path, Vector3 pos, GameO
     if (hasParent && !parent) {
         // The parent went away while loading: a copy placed nowhere would linger
         // at the scene root, so none is made.
-        Log::Warning("load of '" + path + "' dropped: its parent no longer exists");
+        Trace::Warning("load of '" + path + "' dropped: its parent no longer exists");
         co_return;
     }
     GameObject* copy = PlaceLoadedCopy(op->asset, pos, hasParent ? &parent->transform() : nullptr);

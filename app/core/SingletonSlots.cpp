@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/reset/ProcessReset.h"
+
 namespace {
 std::vector<void (*)()>& Resets() {
     static std::vector<void (*)()> resets;
@@ -18,3 +20,8 @@ void SingletonSlots::Track(void (*reset)()) {
 void SingletonSlots::ResetAll() {
     for (auto reset : Resets()) reset();
 }
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Objects, &SingletonSlots::ResetAll);
+} // namespace

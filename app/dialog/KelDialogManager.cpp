@@ -115,6 +115,9 @@ void KelDialogManager::DropOpen(const std::string& name, uint64_t generation) {
 Routine KelDialogManager::IEPopUp(std::string dialogName, std::any data, bool isPopup, DialogCallBackDelegate onActive,
                                   DialogCallBackDelegate onDeactive) {
     co_await NextFrame();
+    // Asked for its side effect: a recorded object of this name that no longer
+    // exists closes every stacked dialog, so no stale name keeps the open out.
+    IsSceneActive(dialogName);
     if (!CanOpenPopUp(dialogName)) co_return;
 
     Ref<KelDialog> previousTop;

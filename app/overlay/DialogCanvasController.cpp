@@ -26,7 +26,7 @@ std::optional<int> TipId(const std::string& arg) {
     int id = 0;
     auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), id);
     if (ec != std::errc() || end != arg.data() + arg.size()) {
-        Log::Warning("ShowGameTip: '" + arg + "' is not a tip id");
+        Trace::Warning("ShowGameTip: '" + arg + "' is not a tip id");
         return std::nullopt;
     }
     return id;

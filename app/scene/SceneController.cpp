@@ -89,7 +89,7 @@ Routine SceneController::ChangeScene(std::string strRequestScene, float delay) {
     _currentLoadingOperation = SceneManager::LoadSceneAsync(strRequestScene);
     if (!_currentLoadingOperation) {
         // An unknown scene: nothing times the change out, so it never ends.
-        Log::Error("SceneController: no scene named \"" + strRequestScene + "\"");
+        Trace::Error("SceneController: no scene named \"" + strRequestScene + "\"");
         co_await Until([] { return false; });
     }
     std::shared_ptr<SceneLoadOperation> op = _currentLoadingOperation;

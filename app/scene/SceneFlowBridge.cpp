@@ -8,7 +8,7 @@ using namespace drift;
 namespace {
 SceneController* Switcher() {
     SceneController* found = Engine::FindObjectOfType<SceneController>();
-    if (!found) Log::Warning("scene change asked for with no scene switcher");
+    if (!found) Trace::Warning("scene change asked for with no scene switcher");
     return found;
 }
 } // namespace

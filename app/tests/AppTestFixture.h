@@ -5,22 +5,19 @@
 #include "platform/core/Core.h"
 #include "platform/pool/Pools.h"
 #include "platform/random/Random.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/trace/Trace.h"
 
-// Every app test starts from an empty world: no objects, routines or
-// templates, fresh singleton slots, a fake real clock at zero.
+// Every app test starts from an empty world and fresh process-wide services:
+// no objects, routines or templates, fresh singleton slots and pools, no tweens,
+// a silent audio output, no translations, the default device, the gameplay
+// statics cleared, time scale 1, and a fake real clock at zero.
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetWorld(); }
     void TearDown() override { ResetWorld(); }
 
-    static void ResetWorld() {
-        drift::Engine::Reset();
-        drift::Pools::Reset();
-        SingletonSlots::ResetAll();
-        drift::Random::Reset();
-        drift::Trace::Reset();
-    }
+    static void ResetWorld() { drift::ProcessReset::Run(); }
 
     drift::FakeClock clock;
 };

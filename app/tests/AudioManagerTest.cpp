@@ -4,7 +4,6 @@
 #include "app/audio/AudioContainer.h"
 #include "app/audio/AudioManager.h"
 #include "platform/audio/Audio.h"
-#include "platform/audio/NullAudioOutput.h"
 
 using namespace drift;
 using Sound = AudioManager::SoundName;
@@ -14,14 +13,8 @@ namespace {
 class AudioManagerTest : public AppTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        Audio::SetOutput(std::make_unique<NullAudioOutput>());
-        Audio::Reset();
+        AppTest::SetUp(); // a silent output, nothing playing
         AudioContainer::RegisterTemplate();
-    }
-    void TearDown() override {
-        Audio::Reset();
-        AppTest::TearDown();
     }
 };
 } // namespace

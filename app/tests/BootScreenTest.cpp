@@ -12,14 +12,7 @@ namespace {
 class BootScreenTest : public ServicesTest {
 protected:
     void SetUp() override {
-        ServicesTest::SetUp();
-        SpriteAtlas::Reset();
-        Device::SetScreen(1280, 720, Device::Dpi());
-        Canvas::SetScreenSizeOverride({0, 0}); // lay out for the window
-    }
-    void TearDown() override {
-        SpriteAtlas::Reset();
-        ServicesTest::TearDown();
+        ServicesTest::SetUp(); // the device's 1280 x 720 screen; the canvases lay out for it
     }
 };
 } // namespace

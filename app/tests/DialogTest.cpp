@@ -253,3 +253,18 @@ TEST_F(DialogTest, IsSceneActiveClosesEverythingWhenARecordedObjectIsGone) {
     Engine::StepFrames(2);
     EXPECT_EQ(manager->GetDialog("B"), nullptr);
 }
+
+TEST_F(DialogTest, ReopeningADialogWhoseObjectWasDestroyedClosesTheStackAndOpensAgain) {
+    for (const char* name : {"A", "B"}) OpenShown(name);
+    Engine::DestroyImmediate(manager->GetDialog("A")); // its name stays on the stack
+    Restart();
+    manager->DoShow("A");
+    Engine::StepFrame(); // the first frame of the open
+    EXPECT_EQ(DialogProbe::log, (Lines{"F+1 B OnFocus(false)", "F+1 B OnHide"}));
+    EXPECT_EQ(manager->StackPopUp(), Lines{"A"}); // no stale name kept it out
+    Engine::StepFrames(3);
+    ASSERT_NE(manager->GetDialog("A"), nullptr);
+    EXPECT_TRUE(manager->IsSceneActive("A"));
+    EXPECT_EQ(manager->GetDialog("B"), nullptr);
+    EXPECT_EQ(manager->StackPopUp(), Lines{"A"});
+}

@@ -14,17 +14,11 @@ class GameTipTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        Tween::Reset();
-        Localization::Reset();
         GameObject* root = GameObject::CreateUI("Overlay");
         tip = GameTip::Build(*root, root->transform());
         tip->Init();
         GameTipRows::Set({{0, "Tip/str_Garage00"}, {1, "str_Garage"}, {5, "Tip/str_Garage05"}, {3, "Tip/str_Lobby03"},
                           {19, "Tip/str_GarageNewbie"}});
-    }
-    void TearDown() override {
-        Tween::Reset();
-        AppTest::TearDown();
     }
     float Y() const { return tip->_rtGameTip->rectTransform()->anchoredPosition.y; }
     bool Shown() const { return tip->_goGameTip->activeSelf(); }

@@ -17,8 +17,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/NullAudioOutput.h"
 #include "platform/device/Device.h"
-#include "platform/l10n/Localization.h"
 #include "platform/input/Input.h"
+#include "platform/l10n/Localization.h"
 #include "platform/trace/Trace.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UI.h"
@@ -40,14 +40,14 @@ struct SceneFlowRecorder : SceneFlow {
 
 // The world of the overlay: the dialog canvas with the stock message boxes,
 // the overlay canvas, the audio container template, a silent audio output and
-// a scene-flow recorder; every static reset before and after.
+// a scene-flow recorder on a 1920 x 1080 screen; the process reset before and after.
 class OverlayTest : public ServicesTest {
 protected:
     using Types = PF_GamePlay::GameplayEventTypes;
 
     void SetUp() override {
         AppTest::SetUp();
-        ResetServices();
+        drift::Canvas::SetScreenSizeOverride({1920, 1080});
         canvas = drift::GameObject::CreateUI("Canvas_UI");
         canvas->AddComponent<drift::Canvas>();
         canvas->SetSurviveSceneLoad();
@@ -62,18 +62,6 @@ protected:
         flow = std::make_shared<SceneFlowRecorder>();
         SceneFlow::SetCurrent(flow);
         drift::Engine::StepFrame();
-    }
-    void TearDown() override {
-        ResetServices();
-        AppTest::TearDown();
-    }
-    // The services, and the UI's input, event system, canvas size and font metrics.
-    static void ResetServices() {
-        ServicesTest::ResetServices();
-        drift::Input::Reset();
-        drift::EventSystem::Reset();
-        drift::Canvas::SetScreenSizeOverride({1920, 1080});
-        drift::FontMetrics::SetCurrent(nullptr);
     }
     // Diagnostic lines kept in memory, off stderr, to read the order of requests.
     static void CaptureTrace() {

@@ -21,14 +21,8 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         FontMetrics::SetCurrent(std::make_shared<FixedFontMetrics>(0.5f, 1.0f));
-        SpriteAtlas::Reset();
         canvas = GameObject::CreateUI("Canvas");
         canvas->rectTransform()->sizeDelta = {1000, 1000};
-    }
-    void TearDown() override {
-        SpriteAtlas::Reset();
-        FontMetrics::SetCurrent(nullptr);
-        AppTest::TearDown();
     }
     // A background with a label of 100 x 50 inside it.
     template <class T>

@@ -39,13 +39,13 @@ std::optional<Color> Util::hexToColor(std::string text) {
         return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
     };
     if (text.size() < 6) {
-        Log::Warning("hexToColor: '" + text + "' is not a colour");
+        Trace::Warning("hexToColor: '" + text + "' is not a colour");
         return std::nullopt;
     }
     const int r = byteAt(0), g = byteAt(2), b = byteAt(4);
     const int a = text.size() == 8 ? byteAt(6) : 255;
     if (r < 0 || g < 0 || b < 0 || a < 0) {
-        Log::Warning("hexToColor: '" + text + "' has digits that are not hexadecimal");
+        Trace::Warning("hexToColor: '" + text + "' has digits that are not hexadecimal");
         return std::nullopt;
     }
     return Color(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);

@@ -1,5 +1,7 @@
 #include "backend/gameplay/PF_GamePlay.h"
 
+#include "platform/reset/ProcessReset.h"
+
 namespace {
 PF_GamePlay::Recording Lookup(const std::map<int, PF_GamePlay::Recording>& map, int trackKey) {
     auto it = map.find(trackKey);
@@ -40,3 +42,8 @@ void PF_GamePlay::ResetStatics() {
     _recordingDataRallyDic.clear();
     _recordingDataTutorial = nullptr;
 }
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &PF_GamePlay::ResetStatics);
+} // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/core/SingletonSlots.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudManager.h"
 #include "platform/core/Core.h"
+#include "platform/reset/ProcessReset.h"
 
 using namespace drift;
 using HUD = TopHudManager::HUDType;
@@ -13,10 +13,7 @@ class TopHudManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
-    static void Reset() {
-        Engine::Reset();
-        SingletonSlots::ResetAll();
-    }
+    static void Reset() { ProcessReset::Run(); }
 };
 } // namespace
 

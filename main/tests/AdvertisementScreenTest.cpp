@@ -5,6 +5,7 @@
 #include "main/AdvertisementScreen.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/standins/RewardedAdsStandIn.h"
 #include "platform/ui/UI.h"
 
@@ -16,12 +17,7 @@ class AdvertisementScreenTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetAll(); }
     void TearDown() override { ResetAll(); }
-    static void ResetAll() {
-        Engine::Reset();
-        Input::Reset();
-        EventSystem::Reset();
-        RewardedAdsStandIn::Shared().Reset();
-    }
+    static void ResetAll() { ProcessReset::Run(); }
     FakeClock clock;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Display.h"
 #include "platform/render/testing/ScreenshotWindow.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/ui/UI.h"
 
 using namespace drift;
@@ -21,15 +22,8 @@ class DevTestScreenTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetAll(); }
     void TearDown() override { ResetAll(); }
-    static void ResetAll() {
-        Engine::Reset();
-        Input::Reset();
-        EventSystem::Reset();
-        Audio::Reset();
-        SpriteAtlas::Reset();
-        FontMetrics::SetCurrent(nullptr);
-        Device::SetScreen(1280, 720, Device::Dpi());
-    }
+    // A fresh process: the device's 1280 x 720 screen, the fixed-width font metrics.
+    static void ResetAll() { ProcessReset::Run(); }
     static void Open() {
         DevTestScreen::Register();
         SceneManager::LoadScene(DevTestScreen::kSceneName);

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 
@@ -377,3 +378,11 @@ void Audio::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, +[] {
+    drift::Audio::SetOutput(nullptr); // the silent output
+    drift::Audio::Reset();
+});
+} // namespace

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/random/NameHash.h"
+#include "platform/random/SeededStream.h"
+
 namespace drift {
 
 namespace {
@@ -22,18 +25,6 @@ bool HasAny(const std::string& lower, std::initializer_list<const char*> words) 
         if (lower.find(w) != std::string::npos) return true;
     return false;
 }
-
-// Small deterministic generator (xorshift32) seeded from the name.
-struct Noise {
-    uint32_t s;
-    explicit Noise(uint32_t seed) : s(seed ? seed : 0x9e3779b9u) {}
-    float Next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return static_cast<float>(s) / 2147483648.0f - 1.0f;
-    }
-};
 
 std::vector<float> Tone(uint32_t h, int rate) {
     double freq = 440.0 + (h % 880);
@@ -56,12 +47,12 @@ std::vector<float> NoiseBurst(uint32_t h, int rate) {
     double seconds = 0.25 + ((h >> 8) % 35) / 100.0;
     size_t n = static_cast<size_t>(seconds * rate);
     std::vector<float> out(n);
-    Noise noise(h);
+    SeededStream noise(h);
     float low = 0;
     float smooth = 0.05f + static_cast<float>((h >> 4) % 40) / 100.0f; // darker or brighter
     for (size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / rate;
-        low += (noise.Next() - low) * smooth;
+        low += (noise.Signed() - low) * smooth;
         double env = std::min(1.0, t / 0.003) * std::exp(-6.0 * t / seconds);
         out[i] = static_cast<float>(0.8 * env * low / std::sqrt(smooth));
     }
@@ -71,10 +62,10 @@ std::vector<float> NoiseBurst(uint32_t h, int rate) {
 std::vector<float> NoiseLoop(uint32_t h, int rate) {
     size_t n = static_cast<size_t>(rate); // one second
     std::vector<float> out(n);
-    Noise noise(h);
+    SeededStream noise(h);
     float band = 0, low = 0;
     for (size_t i = 0; i < n; ++i) {
-        float x = noise.Next();
+        float x = noise.Signed();
         low += (x - low) * 0.3f;
         band += ((x - low) - band) * 0.5f; // crude band-pass: a hiss, not a rumble
         out[i] = 0.35f * band;
@@ -112,9 +103,9 @@ std::vector<float> Music(uint32_t h, int rate) {
     double root = 196.0 * std::pow(2.0, (h % 7) / 12.0);
     size_t n = static_cast<size_t>(notes * beat * rate);
     std::vector<float> out(n);
-    Noise pick(h);
+    SeededStream pick(h);
     for (int k = 0; k < notes; ++k) {
-        int step = scale[static_cast<unsigned>(pick.Next() * 4 + 4) % 8];
+        int step = scale[static_cast<unsigned>(pick.Signed() * 4 + 4) % 8];
         double f = root * std::pow(2.0, step / 12.0);
         double bass = root / 2 * ((k / 4) % 2 ? 1.335 : 1.0);
         size_t start = static_cast<size_t>(k * beat * rate), len = static_cast<size_t>(beat * rate);
@@ -131,15 +122,6 @@ std::vector<float> Music(uint32_t h, int rate) {
 
 } // namespace
 
-uint32_t AudioSynth::Hash(const std::string& name) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return h;
-}
-
 AudioSynth::Kind AudioSynth::KindOf(const std::string& name) {
     std::string l = Lower(name);
     if (HasAny(l, {"engine"}) && !HasAny(l, {"start", "stop", "off"})) return Kind::EngineLoop;
@@ -154,7 +136,7 @@ std::shared_ptr<AudioClip> AudioSynth::Make(const std::string& name, int sampleR
 }
 
 std::shared_ptr<AudioClip> AudioSynth::Make(const std::string& name, Kind kind, int sampleRate) {
-    uint32_t h = Hash(name);
+    uint32_t h = NameHash(name);
     std::vector<float> s;
     switch (kind) {
     case Kind::Tone: s = Tone(h, sampleRate); break;

@@ -22,7 +22,6 @@ public:
     static std::shared_ptr<AudioClip> Make(const std::string& name, Kind kind, int sampleRate = 44100);
     // Info for a name nobody registered: loops loop, music goes to "Music".
     static AudioClipInfo DefaultInfo(const std::string& name);
-    static uint32_t Hash(const std::string& name); // FNV-1a
 };
 
 } // namespace drift

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/reset/ProcessReset.h"
+
 namespace drift {
 
 namespace {
@@ -33,3 +35,9 @@ void BackendTransport::SetActive(std::shared_ptr<BackendTransport> transport) {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset): clients send over HTTP again.
+[[maybe_unused]] const bool resetRegistered =
+    drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { drift::BackendTransport::SetActive(nullptr); });
+} // namespace

@@ -3,7 +3,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Math.h"
 #include "platform/core/Resources.h"
@@ -11,3 +10,4 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/trace/Trace.h"

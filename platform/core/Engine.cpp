@@ -4,10 +4,12 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
+#include "platform/reset/ProcessReset.h"
+#include "platform/time/Clock.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 namespace {
@@ -15,7 +17,14 @@ namespace {
 struct World {
     std::vector<std::unique_ptr<GameObject>> objects;   // creation order; null slots compacted at frame end
     std::vector<Component*> components;                  // creation order; null slots compacted at frame end
-    std::vector<Component*> pending;                     // created inside a construction scope
+    // What became active inside a construction scope, in the order it happened: a
+    // component attached (root empty) or an existing tree activated (component null).
+    // Both get their Awake/OnEnable when the outermost scope ends.
+    struct Pending {
+        Ref<Component> component;
+        Ref<GameObject> root;
+    };
+    std::vector<Pending> pending;
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
     bool prototypeBuild = false;
@@ -53,8 +62,7 @@ void Unlist(Component* c) {
     auto& v = W().components;
     auto it = std::find(v.begin(), v.end(), c);
     if (it != v.end()) *it = nullptr;
-    auto& p = W().pending;
-    p.erase(std::remove(p.begin(), p.end(), c), p.end());
+    std::erase_if(W().pending, [c](const World::Pending& p) { return p.component.GetUnchecked() == c; });
 }
 
 } // namespace
@@ -117,7 +125,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     if (prototype_) return;
     Engine::RegisterComponent(raw);
     if (Engine::InConstruction()) {
-        W().pending.push_back(raw);
+        W().pending.push_back({raw, nullptr});
         return;
     }
     if (activeInHierarchy() && IsAlive()) {
@@ -151,7 +159,7 @@ void Component::SetEnabled(bool value) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject_->activeInHierarchy() || !IsAlive()) {
-        Log::Warning("routine not started: object '" + gameObject_->name() + "' is inactive");
+        Trace::Warning("routine not started: object '" + gameObject_->name() + "' is inactive");
         return {};
     }
     return Routines::StartOwned(this, std::move(routine));
@@ -180,21 +188,29 @@ void Engine::DisableComponent(Component* c) {
 }
 
 void Engine::ActivateTree(GameObject* root) {
-    if (root->prototype_ || InConstruction()) return;
+    if (root->prototype_) return;
+    if (InConstruction()) {
+        // A respawn, a reparent or a SetActive(true) inside a builder: the tree is
+        // woken and enabled when the builder ends, with what the builder created.
+        W().pending.push_back({nullptr, root});
+        return;
+    }
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     for (GameObject* g : tree) {
         if (!g->IsAlive() || !g->activeInHierarchy()) continue;
         // Index loop: a step may add components to this object.
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            if (!c->IsAlive()) continue;
-            if (!c->awoken_) { c->awoken_ = true; c->Awake(); }
-            if (c->enabled_ && !c->enableCalled_ && c->IsAlive() && g->activeInHierarchy()) {
-                c->enableCalled_ = true;
-                c->OnEnable();
-            }
-        }
+        for (size_t i = 0; i < g->components_.size(); ++i) WakeAndEnable(g->components_[i].get());
+    }
+}
+
+void Engine::WakeAndEnable(Component* c) {
+    GameObject* g = c->gameObject_;
+    if (!c->IsAlive() || !g->activeInHierarchy()) return;
+    if (!c->awoken_) { c->awoken_ = true; c->Awake(); }
+    if (c->enabled_ && !c->enableCalled_ && c->IsAlive() && g->activeInHierarchy()) {
+        c->enableCalled_ = true;
+        c->OnEnable();
     }
 }
 
@@ -213,16 +229,14 @@ void Engine::DeactivateTree(GameObject* root) {
 
 void Engine::EndConstruction() {
     if (--constructionDepth_ > 0) return;
-    std::vector<Component*> batch;
+    std::vector<World::Pending> batch;
     batch.swap(W().pending);
-    for (Component* c : batch) {
-        GameObject* g = c->gameObject_;
-        if (!c->IsAlive() || !g->activeInHierarchy()) continue;
-        if (!c->awoken_) { c->awoken_ = true; c->Awake(); }
-        if (c->enabled_ && !c->enableCalled_ && c->IsAlive() && g->activeInHierarchy()) {
-            c->enableCalled_ = true;
-            c->OnEnable();
-        }
+    // In the order things became active; the flags keep each step to once per
+    // component when a new object also sits under a re-activated tree.
+    // Refs, because an earlier step of the batch may destroy a later entry.
+    for (const World::Pending& p : batch) {
+        if (Component* c = p.component.Get()) WakeAndEnable(c);
+        else if (GameObject* root = p.root.Get()) ActivateTree(root);
     }
 }
 
@@ -453,17 +467,42 @@ bool Engine::StepUntil(const std::function<bool()>& done, int maxFrames) {
     return done();
 }
 
-void Engine::RunPaced(const std::function<bool()>& keepRunning, double targetFps) {
-    using clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / (targetFps > 0 ? targetFps : 60.0)));
-    auto next = clock::now();
-    while (!quitRequested_ && keepRunning()) {
+double FramePacing::Period() const {
+    const double byRate = targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0;
+    const double bySync = vSyncCount > 0 ? vSyncCount / 60.0 : 0.0;
+    const double period = std::max(byRate, bySync);
+    return period > 0 ? period : 1.0 / 60;
+}
+
+namespace {
+std::function<void(double)>& PacingWait() {
+    static std::function<void(double)> wait;
+    return wait;
+}
+} // namespace
+
+void Engine::SetPacingWait(std::function<void(double seconds)> wait) { PacingWait() = std::move(wait); }
+
+void Engine::RunPaced(const std::function<bool()>& keepRunning, const std::function<FramePacing()>& pacing) {
+    double next = Clock::RealTimeSeconds();
+    while (!QuitRequested() && keepRunning()) {
         StepFrame();
+        const double period = (pacing ? pacing() : FramePacing{}).Period();
         next += period;
-        auto now = clock::now();
-        if (next > now) std::this_thread::sleep_until(next);
-        else if (now - next > period * 4) next = now; // fell behind: do not try to catch up
+        double now = Clock::RealTimeSeconds();
+        if (next > now) {
+            if (PacingWait()) PacingWait()(next - now);
+            else std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+        } else if (now - next > period * 4) {
+            next = now; // fell behind: do not try to catch up
+        }
     }
+}
+
+int Engine::RunFrames(int maxFrames) {
+    int ran = 0;
+    for (; ran < maxFrames && !QuitRequested(); ++ran) StepFrame();
+    return ran;
 }
 
 void Engine::Reset() {
@@ -484,6 +523,7 @@ void Engine::Reset() {
     w.frameDepth = 0;
     constructionDepth_ = 0;
     quitRequested_ = false;
+    PacingWait() = nullptr;
     w.prototypeBuild = false;
     MainThreadQueue::Clear();
     SceneManager::Reset();
@@ -495,3 +535,8 @@ void Engine::BeginPrototypeBuild() { W().prototypeBuild = true; }
 void Engine::EndPrototypeBuild() { W().prototypeBuild = false; }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::World, &drift::Engine::Reset);
+} // namespace

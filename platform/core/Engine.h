@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,17 @@ namespace drift {
 
 // Steps of one frame where other layers plug in their work.
 enum class FrameHook { Deliver, Tweens, Render };
+
+// What the paced loop aims at (the device service's target frame rate and vSync
+// count). The loop reads it after every frame, so a change made during a frame
+// paces the very next one.
+struct FramePacing {
+    int targetFrameRate = -1; // frames per second; 0 or less: no cap of its own
+    int vSyncCount = 0;       // > 0: at most one frame every n refreshes of a 60 Hz display
+    // Seconds from one frame start to the next: the longer of the two limits,
+    // 1/60 s when neither is set.
+    double Period() const;
+};
 
 // The process-wide world: every live scene object, the frame loop and the
 // queries. One frame, in order:
@@ -32,9 +44,16 @@ public:
     // Steps until `done` is true (checked before each frame); false if `maxFrames` ran out.
     static bool StepUntil(const std::function<bool()>& done, int maxFrames);
 
-    // The paced loop of the window build: runs frames at the target rate until
-    // `keepRunning` answers false (checked before each frame).
-    static void RunPaced(const std::function<bool()>& keepRunning, double targetFps = 60.0);
+    // The paced loop of the window build: runs frames at the pace `pacing` answers
+    // until the quit request or `keepRunning` answering false (both checked before
+    // each frame). Waits go through the pacing wait on the clock service's real time.
+    static void RunPaced(const std::function<bool()>& keepRunning, const std::function<FramePacing()>& pacing);
+    // The headless loop: up to `maxFrames` frames back to back, ending early on the
+    // quit request. Answers how many frames ran.
+    static int RunFrames(int maxFrames);
+    // How the paced loop waits `seconds` of real time (default: the thread sleeps).
+    // Tests advance a fake clock instead; nullptr restores the default.
+    static void SetPacingWait(std::function<void(double seconds)> wait);
 
     static HandlerKey AddHook(FrameHook hook, std::function<void()> fn);
     static void RemoveHook(FrameHook hook, const HandlerKey& key);
@@ -74,11 +93,14 @@ public:
     // Application events for every component.
     static void SendApplicationPause(bool paused);
     static void SendApplicationQuit();
-    static void RequestQuit() { quitRequested_ = true; }
-    static bool QuitRequested() { return quitRequested_; }
+    // The one quit request (Device::Quit is the same request): both loops end on
+    // it before their next frame. Thread-safe, so a signal handler may set it.
+    static void RequestQuit() { quitRequested_.store(true); }
+    static bool QuitRequested() { return quitRequested_.load(); }
 
-    // Destroys every object at once and clears routines, hooks, scenes, templates
-    // and time (test fixtures call this between tests).
+    // Destroys every object at once and clears routines, scenes, templates, time
+    // and the quit request. The frame hooks stay: the layers that added them
+    // (tweens, input, UI drawing, audio) add them once per process and rely on it.
     static void Reset();
 
     // Internals used by GameObject and Component.
@@ -106,13 +128,17 @@ private:
         }
     }
     static void DestroyNow(GameObject* g);
+    static void WakeAndEnable(Component* c); // Awake once, then OnEnable, if active
 
     static inline int constructionDepth_ = 0;
-    static inline bool quitRequested_ = false;
+    static inline std::atomic<bool> quitRequested_ = false;
 };
 
 // Marks the objects created inside it as one tree under construction: their
-// Awake and OnEnable run when the scope ends (how templates build their trees).
+// Awake and OnEnable run when the scope ends (how scenes and templates build
+// their trees). An existing object made active inside it (a pool respawn, a
+// reparent under an active parent, SetActive(true)) is woken and enabled then
+// too, in the order things became active, each component once.
 class ConstructionScope {
 public:
     ConstructionScope() { Engine::BeginConstruction(); }

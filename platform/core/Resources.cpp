@@ -5,9 +5,8 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/fs/Folders.h"
-
+#include "platform/trace/Trace.h"
 
 namespace drift {
 namespace {

@@ -1,12 +1,12 @@
 #include "platform/core/Routine.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 namespace {
@@ -76,9 +76,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "[error] routine ended by exception: %s\n", e.what());
+        Trace::Error(std::string("routine ended by exception: ") + e.what());
     } catch (...) {
-        std::fprintf(stderr, "[error] routine ended by an unknown exception\n");
+        Trace::Error("routine ended by an unknown exception");
     }
 }
 

@@ -125,7 +125,9 @@ struct WaitSetter {
 void BeginWait(RoutineState& s, WaitKind kind);
 } // namespace detail
 
-// Awaitables. Every wait resumes no earlier than the next frame.
+// Awaitables. Every wait resumes no earlier than the next frame, except
+// EndOfFrame: it resumes in the end-of-frame step of the same frame (after
+// render), or of the next frame when awaited during that step.
 struct WaitFrames {
     int64_t frames = 1;
     bool await_ready() const noexcept { return false; }

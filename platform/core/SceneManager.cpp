@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/trace/Trace.h"
 
 namespace drift {
@@ -55,7 +54,7 @@ void SceneManager::Activate(const std::string& name) {
 
 bool SceneManager::LoadScene(const std::string& name) {
     if (!Exists(name)) {
-        Log::Error("scene '" + name + "' is not registered");
+        Trace::Error("scene '" + name + "' is not registered");
         return false;
     }
     Activate(name);
@@ -64,7 +63,7 @@ bool SceneManager::LoadScene(const std::string& name) {
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     if (!Exists(name)) {
-        Log::Error("scene '" + name + "' is not registered");
+        Trace::Error("scene '" + name + "' is not registered");
         return nullptr;
     }
     auto op = std::make_shared<SceneLoadOperation>();

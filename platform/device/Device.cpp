@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
+#include "platform/core/Engine.h"
 #include "platform/crypto/Md5.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/trace/Trace.h"
 
 namespace drift {
@@ -77,7 +79,6 @@ struct DeviceState {
     std::string clipboard;
     std::function<std::string()> clipboardGet;
     std::function<void(const std::string&)> clipboardSet;
-    bool quitRequested = false;
 
     DeviceState() {
         std::string machineId = FirstLineOf("/etc/machine-id");
@@ -183,13 +184,22 @@ void Device::SetClipboardBackend(std::function<std::string()> get, std::function
 
 void Device::Quit() {
     DRIFT_TRACE("quit requested");
-    Locked([](DeviceState& s) { s.quitRequested = true; });
+    Engine::RequestQuit();
 }
 
-bool Device::QuitRequested() { return Locked([](DeviceState& s) { return s.quitRequested; }); }
+bool Device::QuitRequested() { return Engine::QuitRequested(); }
+
+FramePacing Device::Pacing() {
+    return Locked([](DeviceState& s) { return FramePacing{s.targetFrameRate, s.vSyncCount}; });
+}
 
 void Device::Reset() {
     Locked([](DeviceState& s) { s = DeviceState(); });
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &drift::Device::Reset);
+} // namespace

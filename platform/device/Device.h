@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
+
 namespace drift {
 
 // The device facade: identity, screen, frame pacing, URL opening, clipboard and
@@ -33,6 +35,8 @@ public:
     static void SetTargetFrameRate(int framesPerSecond);
     static int VSyncCount();
     static void SetVSyncCount(int count);
+    // Both, as the paced loop reads them after every frame (Engine::RunPaced).
+    static FramePacing Pacing();
     // Screen sleep time-out in seconds (-1 never sleep, -2 the system setting).
     static int SleepTimeout();
     static void SetSleepTimeout(int seconds);
@@ -52,11 +56,13 @@ public:
     static void SetClipboard(const std::string& text);
     static void SetClipboardBackend(std::function<std::string()> get, std::function<void(const std::string&)> set);
 
-    // The game asks to quit; the main loop ends when it sees the request.
+    // The game asks to quit: the engine's one quit request (Engine::RequestQuit),
+    // on which the paced and the headless loops end before their next frame.
     static void Quit();
     static bool QuitRequested();
 
-    // Everything back to the system defaults, hooks removed (test reset).
+    // Everything back to the system defaults, hooks removed (test reset). The quit
+    // request is the engine's and clears with Engine::Reset.
     static void Reset();
 };
 

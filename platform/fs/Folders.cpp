@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/reset/ProcessReset.h"
+
 #ifndef DRIFT_CONTENT_DIR
 #define DRIFT_CONTENT_DIR "content"
 #endif
@@ -98,3 +100,8 @@ void Folders::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &drift::Folders::Reset);
+} // namespace

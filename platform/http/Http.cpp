@@ -12,6 +12,7 @@
 #include <net/if.h>
 
 #include "platform/core/MainThreadQueue.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/trace/Trace.h"
 
 namespace drift {
@@ -248,3 +249,9 @@ void Http::Shutdown() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset): the reachability check is real again.
+[[maybe_unused]] const bool resetRegistered =
+    drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { drift::Http::SetReachableOverride(std::nullopt); });
+} // namespace

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/core/Engine.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 
@@ -328,3 +329,8 @@ void Input::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &drift::Input::Reset);
+} // namespace

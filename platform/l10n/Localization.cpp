@@ -5,8 +5,9 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/reset/ProcessReset.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 namespace {
@@ -59,7 +60,7 @@ Event<const std::string&>& Localization::languageChanged() { return S().changed;
 
 bool Localization::SetCurrentLanguage(const std::string& name) {
     if (!IsLanguage(name)) {
-        Log::Warning("unknown language '" + name + "' ignored");
+        Trace::Warning("unknown language '" + name + "' ignored");
         return false;
     }
     if (S().current == name) return true;
@@ -81,7 +82,7 @@ const Localization::Table* Localization::TableFor(const std::string& language) {
             Table t;
             std::string error;
             if (Parse(ss.str(), t, error)) loaded = std::move(t);
-            else Log::Error("string table " + path + ": " + error);
+            else Trace::Error("string table " + path + ": " + error);
         }
         it = tables.emplace(language, std::move(loaded)).first;
     }
@@ -122,7 +123,7 @@ std::string Localization::FormatList(const std::string& f, const std::vector<std
                 i = close;
                 continue;
             }
-            if (close != std::string::npos && digits) Log::Warning("format \"" + f + "\": no argument for " + f.substr(i, close - i + 1));
+            if (close != std::string::npos && digits) Trace::Warning("format \"" + f + "\": no argument for " + f.substr(i, close - i + 1));
         }
         out += c;
     }
@@ -153,3 +154,8 @@ void Localization::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &drift::Localization::Reset);
+} // namespace

@@ -1,8 +1,8 @@
 #include "platform/pool/ObjectPool.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Routine.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 namespace {

@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/reset/ProcessReset.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 namespace {
@@ -62,7 +63,7 @@ ObjectPool* Pools::PoolOf(const GameObject* obj) {
 bool Pools::Despawn(GameObject* obj, float delay) {
     ObjectPool* p = PoolOf(obj);
     if (!p) {
-        Log::Warning("Despawn: '" + (obj ? obj->name() : std::string("null")) + "' was not spawned by a pool");
+        Trace::Warning("Despawn: '" + (obj ? obj->name() : std::string("null")) + "' was not spawned by a pool");
         return false;
     }
     return p->Despawn(obj, delay);
@@ -80,3 +81,8 @@ bool Pools::IsSpawned(const GameObject* obj) {
 void Pools::Reset() { All().clear(); }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Objects, &drift::Pools::Reset);
+} // namespace

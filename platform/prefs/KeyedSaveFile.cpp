@@ -24,9 +24,11 @@ Json DocumentToChange(const std::filesystem::path& path) {
     if (!File::Exists(path)) return Json::object();
     JsonResult<Json> doc = ReadDocument(path);
     if (doc) return std::move(doc).Value();
-    DRIFT_TRACE(doc.Error().Text() + " (moved aside)");
+    Trace::Warning(doc.Error().Text() + " (moved aside)");
     std::error_code ec;
-    std::filesystem::rename(path, std::filesystem::path(path.string() + ".corrupt"), ec);
+    std::filesystem::path aside(path.string() + ".corrupt");
+    std::filesystem::rename(path, aside, ec);
+    if (ec) Trace::Error("corrupt save file not moved aside to " + aside.string() + ": " + ec.message());
     return Json::object();
 }
 

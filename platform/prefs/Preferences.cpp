@@ -5,6 +5,7 @@
 #include "platform/fs/File.h"
 #include "platform/fs/Folders.h"
 #include "platform/json/JsonRecord.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/trace/Trace.h"
 
 namespace drift {
@@ -28,6 +29,7 @@ struct Store {
         auto text = File::ReadText(path);
         if (!text) {
             lastError = text.Error().Text();
+            Trace::Warning("preferences not read: " + lastError);
             return;
         }
         auto parsed = ParseJson(text.Value());
@@ -37,15 +39,17 @@ struct Store {
         }
         lastError = path.string() + ": corrupt preferences: " +
                     (parsed ? std::string("not an object") : parsed.Error().Text());
-        DRIFT_TRACE(lastError);
+        Trace::Warning(lastError + " (moved aside)");
         std::error_code ec;
-        std::filesystem::rename(path, std::filesystem::path(path.string() + ".corrupt"), ec);
+        std::filesystem::path aside(path.string() + ".corrupt");
+        std::filesystem::rename(path, aside, ec);
+        if (ec) Trace::Error("corrupt preferences not moved aside to " + aside.string() + ": " + ec.message());
     }
 
     bool Write() {
         FileStatus status = File::WriteAtomic(path, DumpJson(values, true));
         lastError = status ? "" : status.Error().Text();
-        if (!status) DRIFT_TRACE("preferences not saved: " + lastError);
+        if (!status) Trace::Warning("preferences not saved: " + lastError);
         return status.Ok();
     }
 
@@ -166,3 +170,8 @@ void Preferences::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &drift::Preferences::Reset);
+} // namespace

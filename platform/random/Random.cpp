@@ -5,6 +5,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/reset/ProcessReset.h"
+
 namespace drift {
 
 namespace {
@@ -115,3 +117,8 @@ void Random::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &drift::Random::Reset);
+} // namespace

@@ -5,24 +5,11 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/random/NameHash.h"
 
 namespace drift {
 
-float ParticleSystem::Random01() {
-    rng_ ^= rng_ << 13;
-    rng_ ^= rng_ >> 17;
-    rng_ ^= rng_ << 5;
-    return static_cast<float>(rng_ & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
-
-void ParticleSystem::Awake() {
-    uint32_t seed = randomSeed;
-    if (seed == 0) {
-        seed = 2166136261u;
-        for (unsigned char c : gameObject()->name()) seed = (seed ^ c) * 16777619u;
-    }
-    rng_ = seed ? seed : 1;
-}
+void ParticleSystem::Awake() { rng_.Seed(randomSeed != 0 ? randomSeed : NameHash(gameObject()->name())); }
 
 void ParticleSystem::Start() {
     if (main.playOnAwake && !started_) Play(false);
@@ -79,14 +66,14 @@ void ParticleSystem::SpawnOne() {
     Vector3 dir{0, 0, 1}, offset;
     switch (shape.shape) {
     case ParticleShape::Point:
-        dir = Vector3{Random01() * 2 - 1, Random01() * 2 - 1, Random01() * 2 - 1}.Normalized();
+        dir = Vector3{rng_.Unit() * 2 - 1, rng_.Unit() * 2 - 1, rng_.Unit() * 2 - 1}.Normalized();
         break;
     case ParticleShape::Sphere:
-        dir = Vector3{Random01() * 2 - 1, Random01() * 2 - 1, Random01() * 2 - 1}.Normalized();
-        offset = dir * (shape.radius * Random01());
+        dir = Vector3{rng_.Unit() * 2 - 1, rng_.Unit() * 2 - 1, rng_.Unit() * 2 - 1}.Normalized();
+        offset = dir * (shape.radius * rng_.Unit());
         break;
     case ParticleShape::Cone: {
-        float a = Random01() * 2 * Mathf::PI, r = std::sqrt(Random01());
+        float a = rng_.Unit() * 2 * Mathf::PI, r = std::sqrt(rng_.Unit());
         float spread = std::tan(shape.angle * Mathf::Deg2Rad);
         dir = Vector3{std::cos(a) * r * spread, std::sin(a) * r * spread, 1}.Normalized();
         offset = Vector3{std::cos(a) * r * shape.radius, std::sin(a) * r * shape.radius, 0};

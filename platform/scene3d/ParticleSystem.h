@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/random/SeededStream.h"
 #include "platform/scene3d/Material.h"
 
 namespace drift {
@@ -109,8 +110,7 @@ public:
     void LateUpdate() override;
 
 private:
-    float Random01();
-    float Range(const MinMaxFloat& r) { return r.min + (r.max - r.min) * Random01(); }
+    float Range(const MinMaxFloat& r) { return rng_.Range(r.min, r.max); }
     void SpawnOne();
     std::vector<ParticleSystem*> Family(bool withChildren);
 
@@ -123,7 +123,7 @@ private:
     size_t nextBurst_ = 0;
     bool havePrev_ = false;
     Vector3 prevPosition_;
-    uint32_t rng_ = 1;
+    SeededStream rng_; // seeded in Awake: the system's seed, else its name
 };
 
 } // namespace drift

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/fs/Folders.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/scene3d/ImageFile.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 namespace {
@@ -62,7 +63,7 @@ std::shared_ptr<Texture> LoadFile(const std::string& path) {
         std::string error;
         auto picture = ImageFile::Load(key, &error);
         if (!picture) {
-            Log::Warning("texture '" + path + "' not loaded: " + error);
+            Trace::Warning("texture '" + path + "' not loaded: " + error);
             return nullptr;
         }
         // Named after the file, as the game names every resource.
@@ -132,3 +133,8 @@ void TextureLibrary::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &drift::TextureLibrary::Reset);
+} // namespace

@@ -1,6 +1,7 @@
 #include "platform/standins/AnalyticsRecorder.h"
 
 #include "platform/core/MainThreadQueue.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 
@@ -72,3 +73,8 @@ void AnalyticsRecorder::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { drift::AnalyticsRecorder::Shared().Reset(); });
+} // namespace

@@ -1,5 +1,7 @@
 #include "platform/standins/AttributionRecorder.h"
 
+#include "platform/reset/ProcessReset.h"
+
 namespace drift {
 
 AttributionRecorder& AttributionRecorder::Shared() {
@@ -16,3 +18,8 @@ std::vector<std::string> AttributionRecorder::Tokens() const {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { drift::AttributionRecorder::Shared().Reset(); });
+} // namespace

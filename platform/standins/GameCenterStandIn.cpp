@@ -4,6 +4,7 @@
 
 #include "platform/core/MainThreadQueue.h"
 #include "platform/crypto/GameCenterSignature.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/time/Calendar.h"
 #include "platform/time/Clock.h"
 
@@ -54,3 +55,8 @@ void GameCenterStandIn::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { drift::GameCenterStandIn::Shared().Reset(); });
+} // namespace

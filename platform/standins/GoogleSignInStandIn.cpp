@@ -3,6 +3,7 @@
 #include <random>
 
 #include "platform/core/MainThreadQueue.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 
@@ -60,3 +61,8 @@ void GoogleSignInStandIn::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { drift::GoogleSignInStandIn::Shared().Reset(); });
+} // namespace

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/trace/Trace.h"
+
 namespace drift {
 
 void JsonLinesLog::SetFolder(const std::string& path) {
@@ -22,8 +24,12 @@ void JsonLinesLog::Append(Json entry) {
         std::filesystem::create_directories(folder, ec);
         // One whole line per write: a crash leaves at most a missing last line, never half a line
         // followed by another entry.
-        std::ofstream out(std::filesystem::path(folder) / fileName, std::ios::app | std::ios::binary);
+        std::filesystem::path path = std::filesystem::path(folder) / fileName;
+        std::ofstream out(path, std::ios::app | std::ios::binary);
         out << DumpJson(entry) + "\n";
+        out.flush();
+        // The in-memory record still gets the entry; the file misses it, and says so.
+        if (!out) Trace::Warning("log entry not written to " + path.string());
     }
     entries.push_back(std::move(entry));
 }

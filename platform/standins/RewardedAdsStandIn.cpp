@@ -1,6 +1,7 @@
 #include "platform/standins/RewardedAdsStandIn.h"
 
 #include "platform/core/MainThreadQueue.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 
@@ -56,3 +57,8 @@ void RewardedAdsStandIn::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { drift::RewardedAdsStandIn::Shared().Reset(); });
+} // namespace

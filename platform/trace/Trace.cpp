@@ -6,6 +6,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/reset/ProcessReset.h"
+
 namespace drift {
 
 constinit std::atomic<int> Trace::state{-1};
@@ -42,22 +44,42 @@ void Trace::SetEnabled(bool on) {
     state.store(on ? 1 : 0);
 }
 
-void Trace::Line(std::string_view text) {
-    if (!Enabled()) return;
+void Trace::Write(std::string_view prefix, std::string_view text) {
+    std::string line;
+    line.reserve(prefix.size() + text.size());
+    line.append(prefix).append(text);
     Sink& sink = TheSink();
     std::lock_guard lock(sink.mutex);
     if (sink.echo) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
-    sink.lines.emplace_back(text);
+    sink.lines.push_back(std::move(line));
     if (sink.lines.size() > kKeptLines) sink.lines.pop_front();
 }
+
+void Trace::Line(std::string_view text) {
+    if (!Enabled()) return;
+    Write({}, text);
+}
+
+void Trace::Warning(std::string_view text) { Write(WarningPrefix, text); }
+void Trace::Error(std::string_view text) { Write(ErrorPrefix, text); }
 
 std::vector<std::string> Trace::Lines() {
     Sink& sink = TheSink();
     std::lock_guard lock(sink.mutex);
     return {sink.lines.begin(), sink.lines.end()};
+}
+
+std::vector<std::string> Trace::Warnings() {
+    std::vector<std::string> out;
+    for (const std::string& line : Lines()) {
+        std::string_view v = line;
+        if (v.starts_with(WarningPrefix)) out.emplace_back(v.substr(WarningPrefix.size()));
+        else if (v.starts_with(ErrorPrefix)) out.emplace_back(v.substr(ErrorPrefix.size()));
+    }
+    return out;
 }
 
 void Trace::SetEcho(bool toStderr) {
@@ -75,3 +97,8 @@ void Trace::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &drift::Trace::Reset);
+} // namespace

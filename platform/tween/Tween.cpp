@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/reset/ProcessReset.h"
 
 namespace drift {
 namespace {
@@ -267,3 +268,8 @@ void Tween::Reset() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Objects, &drift::Tween::Reset);
+} // namespace

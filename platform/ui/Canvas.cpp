@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/ui/EventSystem.h"
 
 namespace drift {
@@ -86,3 +87,8 @@ void Canvas::UpdateRootRect() {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { drift::Canvas::SetScreenSizeOverride({0, 0}); });
+} // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/FontMetrics.h"
 
+#include "platform/reset/ProcessReset.h"
+
 namespace drift {
 namespace {
 std::shared_ptr<const FontMetrics>& CurrentSlot() {
@@ -25,3 +27,8 @@ float FixedFontMetrics::Advance(char32_t c, float fontSize, bool bold) const {
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, +[] { drift::FontMetrics::SetCurrent(nullptr); });
+} // namespace

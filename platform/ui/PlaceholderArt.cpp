@@ -1,5 +1,7 @@
 #include "platform/ui/PlaceholderArt.h"
 
+#include "platform/random/NameHash.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -71,15 +73,9 @@ void DrawLabel(std::vector<uint8_t>& px, int w, int h, const std::string& name, 
 
 } // namespace
 
-uint32_t PlaceholderArt::Hash(const std::string& name) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : name) { h ^= c; h *= 16777619u; }
-    return h;
-}
-
 Color PlaceholderArt::ColorFor(const std::string& name) {
     // Hue from the hash; fixed saturation and value keep labels readable.
-    uint32_t h = Hash(name);
+    uint32_t h = NameHash(name);
     float hue = static_cast<float>(h % 360u) / 60.0f;
     float s = 0.55f, v = 0.85f;
     float c = v * s, x = c * (1 - std::fabs(std::fmod(hue, 2.0f) - 1)), m = v - c;
@@ -96,7 +92,7 @@ Color PlaceholderArt::ColorFor(const std::string& name) {
 }
 
 PlaceholderArt::Shape PlaceholderArt::ShapeFor(const std::string& name) {
-    return static_cast<Shape>((Hash(name) >> 16) % 4u);
+    return static_cast<Shape>((NameHash(name) >> 16) % 4u);
 }
 
 std::vector<uint8_t> PlaceholderArt::Generate(const std::string& name, int w, int h) {
@@ -142,7 +138,7 @@ std::vector<uint8_t> PlaceholderArt::GenerateFlag(const std::string& code, int w
     static const Color palette[8] = {{0.80f, 0.10f, 0.15f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.10f, 0.20f, 0.60f, 1},
                                      {0.00f, 0.55f, 0.30f, 1}, {1.00f, 0.80f, 0.10f, 1}, {0.10f, 0.10f, 0.10f, 1},
                                      {1.00f, 0.50f, 0.10f, 1}, {0.35f, 0.65f, 0.90f, 1}};
-    const uint32_t hash = Hash(code);
+    const uint32_t hash = NameHash(code);
     const int stripes = 2 + static_cast<int>((hash >> 3) & 1u);
     const bool vertical = ((hash >> 4) & 1u) != 0;
     Color colors[3];

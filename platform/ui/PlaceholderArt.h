@@ -8,12 +8,10 @@
 namespace drift {
 
 // Placeholder pictures until real art exists: a coloured shape with the name
-// written on it, everything derived from the name so every run looks the same.
+// written on it, everything derived from the name (NameHash) so every run looks the same.
 class PlaceholderArt {
 public:
     enum class Shape { Box, RoundedBox, Circle, Diamond };
-    // FNV-1a of the name: the seed of colour and shape.
-    static uint32_t Hash(const std::string& name);
     static Color ColorFor(const std::string& name);
     static Shape ShapeFor(const std::string& name);
     // RGBA8, rows top to bottom, width * height * 4 bytes.

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "platform/trace/Trace.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/LayoutElement.h"
 
@@ -179,7 +179,7 @@ CellView* RecyclingScroller::GetCellView(const std::shared_ptr<Template>& tmpl) 
     g->EnsureRectTransform();
     auto* cv = g->GetComponent<CellView>();
     if (!cv) {
-        Log::Error("cell template '" + id + "' has no CellView on its root");
+        Trace::Error("cell template '" + id + "' has no CellView on its root");
         Engine::Destroy(g);
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/SpriteAtlas.h"
 
-#include "platform/core/Log.h"
+#include "platform/reset/ProcessReset.h"
+#include "platform/trace/Trace.h"
 #include "platform/ui/PlaceholderArt.h"
 
 namespace drift {
@@ -42,7 +43,7 @@ std::shared_ptr<const Sprite> SpriteAtlas::GetSprite(const std::string& spriteNa
     auto it = sprites_.find(spriteName);
     if (it != sprites_.end()) return it->second;
     if (hasDeclaredNames_ && !declared_.count(spriteName))
-        Log::Warning("atlas '" + name_ + "' has no sprite '" + spriteName + "': placeholder shown");
+        Trace::Warning("atlas '" + name_ + "' has no sprite '" + spriteName + "': placeholder shown");
     return MakePlaceholder(spriteName, defaultSize_);
 }
 
@@ -63,3 +64,8 @@ std::shared_ptr<const Sprite> SpriteAtlas::AddSprite(const std::string& spriteNa
 }
 
 } // namespace drift
+
+namespace {
+// The test reset of this service (see ProcessReset).
+[[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &drift::SpriteAtlas::Reset);
+} // namespace

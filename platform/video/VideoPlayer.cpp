@@ -5,10 +5,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioStream.h"
-#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/scene3d/Texture.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 
@@ -33,7 +33,7 @@ void VideoPlayer::Fail(const std::string& why) {
     error_ = why;
     decoder_.Close();
     StopSound();
-    Log::Warning("VideoPlayer: " + why);
+    Trace::Warning("VideoPlayer: " + why);
     errorReceived.Invoke(this, why);
 }
 

@@ -263,16 +263,18 @@ void BezierCar::FrameStep() {
     _engineSpeed = drift::Mathf::Lerp(_engineSpeed, _accelSpeed * _turnFactorGrip, dt);
     _speed = std::max(0.0f, _engineSpeed + _curBoostSpeed * _remainBoostRate * _turnFactorGrip);
     // 6. Drifting.
-    const bool superBoost = HasFlag(_carState, CarState::SuperBoost);
+    // The SuperBoost flag is read at each call: a spin out in DriftCar::UpdateDrift
+    // clears it, and that frame's gain already takes the plain rate.
     if (drifting) {
         _driftCar->UpdateDrift(*point);
-        if (_boostCar) _boostCar->UpdateDrift(point->driftAble, _speed, _remainBoostTime > 0, superBoost);
+        if (_boostCar)
+            _boostCar->UpdateDrift(point->driftAble, _speed, _remainBoostTime > 0, HasFlag(_carState, CarState::SuperBoost));
         if (IsPlayer() && _missionCar) _missionCar->OnDrift(_progress);
     }
     // 7. and 8. Skids and boost effects.
     if (_driftCar) {
         if (!HasFlag(_carState, CarState::Starting)) _driftCar->UpdateSkid(drifting);
-        _driftCar->UpdateBoost(_remainBoostRate > 0, superBoost, _remainBoostTimeShort > 0);
+        _driftCar->UpdateBoost(_remainBoostRate > 0, HasFlag(_carState, CarState::SuperBoost), _remainBoostTimeShort > 0);
     }
     // 9. Drift-zone push, outwards from the turn.
     if (presentationEnabled) {

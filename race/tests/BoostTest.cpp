@@ -50,6 +50,30 @@ TEST_F(BoostTest, BoostDuringTheStartShortBoostIsSuper) {
     EXPECT_FALSE(t.mission->_stateBoosting);
 }
 
+TEST_F(BoostTest, ASpinOutDuringASuperBoostGainsAtThePlainRateThatFrame) {
+    // Super boost from the start's short boost, then a drift with no zone that an
+    // expert spins out of while the boost still runs.
+    road = MakeSquare(120);
+    TestCar t = MakeCar("Player", PlayMode::NormalPlayer, {{5, Boost}, {35, Press}});
+    RaceContext ctx = TestContext();
+    ctx.ownedCar->star = 3;
+    ctx.expertMode = true;
+    using DriftType = BoostCar::DriftType;
+    std::vector<DriftType> types;
+    auto typeLog = t.boost->onDriftTypeNotify.Subscribe([&](DriftType type) { types.push_back(type); });
+    bool spun = false;
+    auto spin = t.drift->onSpin.Subscribe([&] { spun = true; });
+    t.car->StartRace(2, road, std::nullopt, ctx);
+    ASSERT_TRUE(drift::Engine::StepUntil([&] { return spun; }, 90));
+    ASSERT_TRUE(HasFlag(t.car->carState(), CarState::Spin));
+    ASSERT_GE(types.size(), 2u);
+    EXPECT_EQ(types[types.size() - 2], DriftType::DriftSuper); // the frame before
+    // The spin cleared the boost before the gain: out of zone, no boost, no super.
+    EXPECT_EQ(types.back(), DriftType::DriftNormal);
+    EXPECT_EQ(t.boost->_nitroFactor, t.boost->_nitroPerTime * t.boost->_nitroFactor_in_spin);
+    EXPECT_FALSE(HasFlag(t.car->carState(), CarState::SuperBoost));
+}
+
 TEST_F(BoostTest, BoostNeedsOneCommittedGauge) {
     TestCar t = Start({{40, Press}, {100, Boost}});
     drift::Engine::StepFrames(90);

@@ -201,3 +201,126 @@ TEST_F(LifecycleTest, ApplicationPauseAndQuitReachComponents) {
     Engine::SendApplicationQuit();
     EXPECT_EQ(app->seen, (std::vector<std::string>{"pause", "resume", "quit"}));
 }
+
+namespace {
+Event<> g_ping;
+
+// Subscribes in OnEnable, as screens do, and logs what reaches it.
+struct Listener : Component {
+    std::string tag;
+    Subscription sub;
+    explicit Listener(std::string t) : tag(std::move(t)) {}
+    void Awake() override { g_log.push_back(tag + ":Awake"); }
+    void OnEnable() override {
+        g_log.push_back(tag + ":OnEnable");
+        sub = g_ping.Subscribe([this] { g_log.push_back(tag + ":ping"); });
+    }
+    void OnDisable() override {
+        g_log.push_back(tag + ":OnDisable");
+        sub = {};
+    }
+};
+} // namespace
+
+// An existing object that becomes active inside a scene or template builder is
+// woken and enabled exactly once when the builder ends, after what the builder
+// made active before it, and its subscription works.
+TEST_F(LifecycleTest, ObjectsActivatedInsideABuilderAreEnabledWhenItEnds) {
+    struct Case {
+        const char* name;
+        bool inScene; // else inside a template's builder
+        // Makes "old" (with a Listener) before the builder runs; returns it.
+        std::function<GameObject*()> before;
+        // Runs inside the builder, after a new "fresh" listener was made.
+        std::function<void(GameObject* old, GameObject* builderRoot)> inside;
+        bool wokeBefore; // "old" already had its Awake
+    };
+    const Case cases[] = {
+        {"respawn from a pool holder in a scene builder", true,
+         [] {
+             // A pooled instance: parked inactive under a holder that survives loads.
+             GameObject* holder = GameObject::Create("Pool_Holder");
+             holder->SetSurviveSceneLoad();
+             GameObject* old = GameObject::Create("old", &holder->transform());
+             old->AddComponent<Listener>("old");
+             old->SetActive(false);
+             return old;
+         },
+         [](GameObject* old, GameObject* root) {
+             old->transform().SetParent(&root->transform(), false); // as ObjectPool::Spawn does
+             old->SetActive(true);
+         },
+         true},
+        {"SetParent into an active parent in a template builder", false,
+         [] {
+             GameObject* off = GameObject::Create("off");
+             off->SetActive(false);
+             GameObject* old = GameObject::Create("old", &off->transform());
+             old->AddComponent<Listener>("old");
+             return old;
+         },
+         [](GameObject* old, GameObject* root) { old->transform().SetParent(&root->transform(), false); },
+         false},
+        {"SetActive(true) again in a scene builder", true,
+         [] {
+             GameObject* old = GameObject::Create("old");
+             old->SetSurviveSceneLoad();
+             old->AddComponent<Listener>("old");
+             old->SetActive(false);
+             return old;
+         },
+         [](GameObject* old, GameObject*) { old->SetActive(true); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        g_log.clear();
+        GameObject* old = c.before();
+        g_log.clear();
+        auto build = [&](GameObject& root) {
+            GameObject::Create("fresh", &root.transform())->AddComponent<Listener>("fresh");
+            c.inside(old, &root);
+            g_log.push_back("builder ends");
+        };
+        if (c.inScene) {
+            SceneManager::Register("ScBuilt", 0, [&] { build(*GameObject::Create("SceneRoot")); });
+            SceneManager::LoadScene("ScBuilt");
+        } else {
+            Resources::RegisterTemplate("Prefabs/Built", [&](GameObject& root) { build(root); });
+            Resources::Load("Prefabs/Built")->Instantiate();
+        }
+        std::vector<std::string> expected = {"builder ends", "fresh:Awake", "fresh:OnEnable"};
+        if (!c.wokeBefore) expected.push_back("old:Awake");
+        expected.push_back("old:OnEnable");
+        EXPECT_EQ(g_log, expected);
+        g_log.clear();
+        g_ping.Invoke();
+        EXPECT_EQ(g_log, (std::vector<std::string>{"fresh:ping", "old:ping"}));
+        g_log.clear();
+        Engine::StepFrame(); // nothing is enabled a second time
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "old:OnEnable"), 0);
+        g_ping.Invoke();
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "old:ping"), 1);
+    }
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesItsObjectAndTheOthers) {
+    GameObject* g = GameObject::Create("g");
+    auto* doomed = g->AddComponent<Probe>("doomed");
+    g->AddComponent<Probe>("kept");
+    Ref<Component> ref = doomed;
+    Engine::StepFrame();
+    g_log.clear();
+    Engine::Destroy(doomed);
+    EXPECT_FALSE(ref); // gone for queries at once
+    EXPECT_EQ(g->GetComponents<Probe>().size(), 1u);
+    Engine::StepFrame();
+    // The destroyed one no longer updates; its steps end the frame.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"kept:Update", "kept:LateUpdate", "doomed:OnDisable", "doomed:OnDestroy"}));
+    EXPECT_EQ(g->GetComponents<Probe>().size(), 1u);
+    EXPECT_EQ(Engine::Find("g"), g);
+    g_log.clear();
+    Engine::StepFrame();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"kept:Update", "kept:LateUpdate"}));
+}

@@ -181,3 +181,19 @@ TEST_F(RoutineTest, ThreeHundredTenthSecondWaitsAreThirtySeconds) {
     Engine::StepFrames(1800);
     EXPECT_EQ(doneAt, 1800);
 }
+
+TEST_F(RoutineTest, ARoutineEndedByAnExceptionIsReportedAsAnError) {
+    Trace::Reset();
+    Trace::SetEcho(false);
+    struct Thrower : Component {
+        Routine Fails() {
+            co_await NextFrame();
+            throw std::runtime_error("track file missing");
+        }
+    };
+    auto* t = GameObject::Create("t")->AddComponent<Thrower>();
+    t->StartRoutine(t->Fails());
+    Engine::StepFrames(2);
+    EXPECT_EQ(Trace::Warnings(), (std::vector<std::string>{"routine ended by exception: track file missing"}));
+    Trace::Reset();
+}

@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "platform/core/Core.h"
 
 using drift::Device;
+using drift::Engine;
 
 class DeviceTest : public ::testing::Test {
 protected:
-    void TearDown() override { Device::Reset(); }
+    void TearDown() override {
+        Device::Reset();
+        Engine::Reset();
+    }
 };
 
 TEST_F(DeviceTest, DefaultsComeFromTheSystemAndCanBeSet) {
@@ -63,4 +71,67 @@ TEST_F(DeviceTest, UrlsClipboardAndQuitAreRecorded) {
     EXPECT_FALSE(Device::QuitRequested());
     Device::Quit();
     EXPECT_TRUE(Device::QuitRequested());
+}
+
+namespace {
+// Runs `act` in its Update of the given frame (1 = the first frame).
+struct AtFrame : drift::Component {
+    int frame = 0;
+    std::function<void()> act;
+    int seen = 0;
+    void Update() override {
+        if (++seen == frame) act();
+    }
+};
+
+void ActAtFrame(int frame, std::function<void()> act) {
+    auto* c = drift::GameObject::Create("at")->AddComponent<AtFrame>();
+    c->frame = frame;
+    c->act = std::move(act);
+}
+} // namespace
+
+TEST_F(DeviceTest, QuitThroughEitherNameEndsThePacedAndTheHeadlessLoop) {
+    struct Case {
+        const char* name;
+        std::function<void()> quit;
+    } cases[] = {{"Device::Quit", [] { Device::Quit(); }}, {"Engine::RequestQuit", [] { Engine::RequestQuit(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        ActAtFrame(3, c.quit);
+        EXPECT_EQ(Engine::RunFrames(100), 3);
+        EXPECT_TRUE(Device::QuitRequested());
+        EXPECT_TRUE(Engine::QuitRequested());
+
+        Engine::Reset();
+        EXPECT_FALSE(Device::QuitRequested());
+        drift::FakeClock clock;
+        Engine::SetPacingWait([&](double s) { clock.Advance(s); });
+        ActAtFrame(3, c.quit);
+        int asked = 0;
+        Engine::RunPaced([&] { return ++asked <= 100; }, Device::Pacing);
+        EXPECT_EQ(drift::Time::frameCount(), 3);
+        EXPECT_EQ(asked, 3); // the request is seen before the loop asks again
+    }
+}
+
+TEST_F(DeviceTest, AChangedFrameRateOrVSyncPacesTheNextFrame) {
+    Engine::Reset();
+    drift::FakeClock clock;
+    Engine::SetPacingWait([&](double s) { clock.Advance(s); });
+    Device::SetTargetFrameRate(60);
+    std::vector<double> starts; // real time at each frame's start
+    struct Sampler : drift::Component {
+        std::vector<double>* out;
+        void Update() override { out->push_back(drift::Time::realtimeAsDouble()); }
+    };
+    drift::GameObject::Create("sampler")->AddComponent<Sampler>()->out = &starts;
+    ActAtFrame(3, [] { Device::SetTargetFrameRate(30); });
+    ActAtFrame(5, [] { Device::SetVSyncCount(4); }); // every 4th refresh: 15 per second
+    Engine::RunPaced([&] { return starts.size() < 7; }, Device::Pacing);
+    // Frames start 1/60 s apart (vSync 1); frame 3 asks for 30: frame 4 comes 1/30 s later.
+    const std::vector<double> gaps = {1 / 60.0, 1 / 60.0, 1 / 30.0, 1 / 30.0, 4 / 60.0, 4 / 60.0};
+    ASSERT_EQ(starts.size(), 7u);
+    for (size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(starts[i + 1] - starts[i], gaps[i], 1e-9) << "after frame " << i + 1;
 }

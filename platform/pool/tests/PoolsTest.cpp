@@ -110,3 +110,20 @@ TEST_F(PoolsTest, PoolsSurviveSceneLoadsAndResourceItemsResolve) {
     EXPECT_EQ(Pools::Spawn("GameCar", "car_001"), kept);
     EXPECT_NE(Pools::Spawn("CommonUI", "NoticeIcon"), nullptr);
 }
+
+TEST_F(PoolsTest, ARespawnInsideASceneBuilderIsEnabledOnceWhenTheBuilderEnds) {
+    GameObject* a = Pools::Spawn("CommonUI", "NoticeIcon");
+    auto* c = a->GetComponent<Counter>();
+    Pools::Despawn(a);
+    int enablesAtBuilderEnd = -1;
+    SceneManager::Register("ScLobby", 1, [&] {
+        GameObject* hud = GameObject::CreateUI("Hud");
+        EXPECT_EQ(Pools::Spawn("CommonUI", "NoticeIcon", &hud->transform()), a); // the pooled one again
+        enablesAtBuilderEnd = c->enables;
+    });
+    SceneManager::LoadScene("ScLobby");
+    EXPECT_EQ(enablesAtBuilderEnd, 1); // not yet: inside the builder
+    EXPECT_EQ(c->enables, 2);         // once, when the builder ended
+    EXPECT_EQ(c->awakes, 1);
+    EXPECT_TRUE(a->activeInHierarchy());
+}

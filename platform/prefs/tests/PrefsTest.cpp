@@ -6,6 +6,7 @@
 #include "platform/fs/Folders.h"
 #include "platform/prefs/KeyedSaveFile.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/trace/Trace.h"
 
 namespace fs = std::filesystem;
 using drift::KeyedSaveFile;
@@ -74,6 +75,20 @@ TEST_F(PrefsTest, CorruptPreferencesAreReportedAndKeptAside) {
     EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json.corrupt"));
     EXPECT_TRUE(Preferences::SetInt("a", 2));
     EXPECT_EQ(Preferences::LastError(), "");
+}
+
+TEST_F(PrefsTest, ACorruptFileThatCannotBeMovedAsideIsReported) {
+    drift::Trace::Reset();
+    drift::Trace::SetEcho(false);
+    ASSERT_TRUE(drift::File::WriteAtomic(dir / "data" / "prefs.json", "{\"a\": 1,"));
+    // A folder with something in it where the aside copy would go: the rename fails.
+    ASSERT_TRUE(drift::File::WriteAtomic(dir / "data" / "prefs.json.corrupt" / "occupied", "x"));
+    EXPECT_EQ(Preferences::GetInt("a", 5), 5);
+    auto warnings = drift::Trace::Warnings();
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("corrupt preferences"), std::string::npos);
+    EXPECT_NE(warnings[1].find("not moved aside"), std::string::npos);
+    drift::Trace::Reset();
 }
 
 TEST_F(PrefsTest, FailedPreferenceWriteIsReported) {

@@ -1,4 +1,6 @@
+#include "platform/random/NameHash.h"
 #include "platform/random/Random.h"
+#include "platform/random/SeededStream.h"
 
 #include <gtest/gtest.h>
 
@@ -47,4 +49,33 @@ TEST_F(RandomTest, ScriptedDrawsComeFirstIncludingBothEnds) {
     float next = Random::Value();
     EXPECT_GE(next, 0.0f);
     EXPECT_LE(next, 1.0f);
+}
+
+TEST(SeededStream, SameSeedSameDrawsApartFromTheGameSource) {
+    drift::Random::Seed(7);
+    const float gameFirst = drift::Random::Value();
+    drift::Random::Seed(7);
+    // The values a car's presentation drew before the stream was shared: they stay.
+    drift::SeededStream car(0x2545F491u);
+    EXPECT_FLOAT_EQ(car.Range(4, 6), 5.75893307f);
+    EXPECT_FLOAT_EQ(car.Range(4, 6), 5.09065104f);
+    EXPECT_FLOAT_EQ(car.Range(4, 6), 4.78813791f);
+    drift::SeededStream zero(0);
+    EXPECT_FLOAT_EQ(zero.Unit(), 0.25266692f); // seed 0 takes the fixed seed
+    EXPECT_EQ(drift::Random::Value(), gameFirst); // the game's sequence did not move
+
+    drift::SeededStream a(42), b(42);
+    for (int i = 0; i < 100; ++i) {
+        float u = a.Unit();
+        EXPECT_EQ(u, b.Unit());
+        EXPECT_GE(u, 0.0f);
+        EXPECT_LE(u, 1.0f);
+    }
+}
+
+TEST(NameHash, IsFnv1aOfTheBytes) {
+    static_assert(drift::NameHash("") == 2166136261u);
+    EXPECT_EQ(drift::NameHash("a"), 0xe40c292cu);
+    EXPECT_EQ(drift::NameHash("foobar"), 0xbf9cf968u);
+    EXPECT_NE(drift::NameHash("Click"), drift::NameHash("click"));
 }

@@ -10,6 +10,7 @@
 #include "platform/standins/AttributionRecorder.h"
 #include "platform/standins/GoogleSignInStandIn.h"
 #include "platform/standins/RewardedAdsStandIn.h"
+#include "platform/trace/Trace.h"
 
 namespace {
 
@@ -67,6 +68,22 @@ TEST_F(StandInsTest, AnalyticsRecordsEventsAndPropertiesInMemoryAndAsJsonLines) 
     unavailable.Initialize([&] { called = true; });
     Engine::StepFrames(3);
     EXPECT_FALSE(called);
+}
+
+TEST_F(StandInsTest, AnAnalyticsLineThatCannotBeWrittenIsReported) {
+    Trace::Reset();
+    Trace::SetEcho(false);
+    // The data folder is a plain file: nothing can be written under it.
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "blocked") << "a file";
+    AnalyticsRecorder analytics;
+    analytics.SetDataFolder((dir / "blocked").string());
+    analytics.LogEvent("game_state_login");
+    EXPECT_EQ(analytics.Events().size(), 1u); // still recorded in memory
+    auto warnings = Trace::Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("analytics.jsonl"), std::string::npos);
+    Trace::Reset();
 }
 
 TEST_F(StandInsTest, AttributionRecordsTokens) {

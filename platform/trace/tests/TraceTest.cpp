@@ -40,3 +40,18 @@ TEST(Trace, EnvironmentSwitchesItOn) {
     unsetenv("DRIFT_TRACE");
     Trace::Reset();
 }
+
+TEST(Trace, WarningsAndErrorsAreAlwaysOnBesideTheTraceLines) {
+    unsetenv("DRIFT_TRACE");
+    Trace::Reset();
+    Trace::SetEcho(false);
+    Trace::Warning("atlas has no sprite"); // tracing is off: still written
+    Trace::Line("not kept while off");
+    Trace::SetEnabled(true);
+    Trace::Line("scene A");
+    Trace::Error("scene 'nope' is not registered");
+    EXPECT_EQ(Trace::Lines(), (std::vector<std::string>{"[warn] atlas has no sprite", "scene A",
+                                                        "[error] scene 'nope' is not registered"}));
+    EXPECT_EQ(Trace::Warnings(), (std::vector<std::string>{"atlas has no sprite", "scene 'nope' is not registered"}));
+    Trace::Reset();
+}

@@ -4,25 +4,22 @@
 #include "platform/core/Core.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UI.h"
 
 namespace drift {
 
-// A 1920 x 1080 screen (scale factor 1), fresh engine, input and event system.
+// A 1920 x 1080 screen (scale factor 1) over a fresh process: engine, tweens,
+// input, event system, atlases, the fixed-width font metrics, the device's
+// 10-pixel drag threshold.
 class UITest : public ::testing::Test {
 protected:
     void SetUp() override { ResetAll(); }
     void TearDown() override { ResetAll(); }
     static void ResetAll() {
-        Engine::Reset();
-        Tween::Reset();
-        Input::Reset();
-        EventSystem::Reset();
-        SpriteAtlas::Reset();
-        Device::SetDragThreshold(10);
+        ProcessReset::Run();
         Canvas::SetScreenSizeOverride({1920, 1080});
-        FontMetrics::SetCurrent(nullptr);
     }
 
     static Canvas* MakeCanvas(const std::string& name, int sortOrder = 0) {

@@ -32,10 +32,10 @@ protected:
     void SetUp() override {
         Engine::Reset();
         Audio::Reset();
-        Log::SetSink([](const std::string&) {});
+        Trace::SetEcho(false); // the failures below warn on purpose
     }
     void TearDown() override {
-        Log::SetSink(nullptr);
+        Trace::Reset();
         Engine::Reset();
     }
     VideoPlayer* NewPlayer(const std::string& url) {
