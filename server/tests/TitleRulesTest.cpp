@@ -3,11 +3,15 @@
 // only on request.
 #include "ServiceFixture.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "server/StandInSignIn.h"
+#include "server/TitleContent.h"
 
 namespace {
 
@@ -148,6 +152,51 @@ TEST_F(StartupRulesTest, ProgramRefusesToServeStandInSignInBeyondLoopback) {
     EXPECT_NE(WEXITSTATUS(status), 0);
     EXPECT_NE(output.find("--allow-standin-signin"), std::string::npos) << output;
     EXPECT_EQ(output.find("serving"), std::string::npos) << output;
+}
+
+// The shipped program answers no test function unless started with --test-functions.
+TEST_F(StartupRulesTest, ProgramHasNoTestFunctionsUnlessAsked) {
+    for (bool asked : {false, true}) {
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            const char* flag = asked ? "--test-functions" : "--seed";
+            execl(DRIFT_BACKEND_PROGRAM, DRIFT_BACKEND_PROGRAM, "--db", options.databasePath.c_str(), "--port", "0",
+                  flag, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        // The program names its address on its first lines.
+        FILE* lines = fdopen(out[0], "r");
+        std::smatch port;
+        std::string line;
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, lines)) {
+            line = buffer;
+            if (std::regex_search(line, port, std::regex(R"(127\.0\.0\.1:(\d+))"))) break;
+        }
+        ASSERT_FALSE(port.empty()) << "no address in " << line;
+        httplib::Client http("127.0.0.1", std::stoi(port[1].str()));
+        nlohmann::json body{{"TitleId", drift::server::TitleContent::ReadTitleIds(options.contentDir).live},
+                            {"CustomId", "program"}, {"CreateAccount", true}};
+        auto login = http.Post("/Client/LoginWithCustomID", body.dump(), "application/json");
+        ASSERT_TRUE(login && login->status == 200);
+        std::string ticket = nlohmann::json::parse(login->body)["data"]["SessionTicket"];
+        auto call = http.Post("/Client/ExecuteCloudScript", httplib::Headers{{"X-Authorization", ticket}},
+                              R"({"FunctionName":"TestEcho"})", "application/json");
+        ASSERT_TRUE(call && call->status == 200);
+        auto data = nlohmann::json::parse(call->body)["data"];
+        if (asked) EXPECT_FALSE(data.contains("Error")) << data.dump();
+        else EXPECT_EQ(data["Error"]["Error"], "CloudScriptNotFound");
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        fclose(lines);
+    }
 }
 
 } // namespace
