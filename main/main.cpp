@@ -1,13 +1,15 @@
 // The drift executable: opens the window (or runs headless), plugs in the
 // renderer, audio and input, and runs the first scene.
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/boot/GameBoot.h"
+#include "game/GameBoot.h"
 #include "main/AdvertisementScreen.h"
+#include "main/BackendCheck.h"
+#include "main/CommandLine.h"
 #include "main/DevTestScreen.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SdlAudioOutput.h"
@@ -23,86 +25,46 @@ using namespace drift;
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    int frames = -1; // -1: until quit (headless: 600)
-    std::string screenshot;
-    int width = 1280, height = 720;
-    bool testScreen = false;
-    std::string backend; // empty: the embedded local service
-    bool ok = true;
-};
+// SIGTERM and SIGINT end the run like a quit: they set the engine's one quit
+// request (an atomic, safe in a handler), so both loops end before their next
+// frame, the game gets its quit step and the embedded backend closes its database.
+volatile std::sig_atomic_t stopSignal = 0;
 
-bool ParseSize(const std::string& s, int& w, int& h) {
-    size_t x = s.find_first_of("xX");
-    if (x == std::string::npos) return false;
-    char* end = nullptr;
-    long a = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + x) return false;
-    long b = std::strtol(s.c_str() + x + 1, &end, 10);
-    if (*end != '\0' || a < 64 || b < 64 || a > 16384 || b > 16384) return false;
-    w = static_cast<int>(a);
-    h = static_cast<int>(b);
-    return true;
+extern "C" void OnStopSignal(int signal) {
+    stopSignal = signal;
+    Engine::RequestQuit();
 }
 
-Options Parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 < argc) return argv[++i];
-            std::fprintf(stderr, "drift: %s needs a value\n", a.c_str());
-            o.ok = false;
-            return "";
-        };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--frames") {
-            std::string v = next();
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 0) {
-                std::fprintf(stderr, "drift: --frames wants a whole number, not '%s'\n", v.c_str());
-                o.ok = false;
-            } else o.frames = static_cast<int>(n);
-        } else if (a == "--screenshot") o.screenshot = next();
-        else if (a == "--size") {
-            std::string v = next();
-            if (!ParseSize(v, o.width, o.height)) {
-                std::fprintf(stderr, "drift: --size wants WIDTHxHEIGHT (64..16384), not '%s'\n", v.c_str());
-                o.ok = false;
-            }
-        } else if (a == "--trace") Trace::SetEnabled(true);
-        else if (a == "--test-screen") o.testScreen = true;
-        else if (a == "--backend") o.backend = next();
-        else if (a == "--data-dir" || a == "--content-dir") next(); // the folder service reads these
-        else if (a.rfind("--data-dir=", 0) == 0 || a.rfind("--content-dir=", 0) == 0) {}
-        else if (a == "--content") {
-            std::string dir = next();
-            Folders::SetContentRoot(dir);
-        } else {
-            std::fprintf(stderr, "drift: unknown option %s\n", a.c_str());
-            o.ok = false;
-        }
-    }
-    return o;
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: drift [--headless] [--frames N] [--screenshot PATH] [--size WxH] [--data-dir PATH]\n"
-                 "             [--content DIR] [--trace] [--test-screen] [--backend URL]\n");
-}
+constexpr double kBackendCheckSeconds = 5;
 
 } // namespace
 
 int main(int argc, char** argv) {
-    Options opt = Parse(argc, argv);
-    if (!opt.ok) {
-        Usage();
-        return 2;
+    const CommandLine::Parsed parsed = CommandLine::Parse(argc, argv);
+    if (parsed.exit) {
+        std::fputs(parsed.output.c_str(), stdout);
+        std::fputs(parsed.error.c_str(), stderr);
+        return parsed.exitCode;
     }
-    Folders::ApplyArguments(argc, argv);
+    const DriftOptions& opt = parsed.options;
+    CommandLine::Apply(opt);
+    InstallStopSignals();
+
+    if (!opt.backend.empty()) {
+        const std::string problem = BackendCheck::Probe(opt.backend, kBackendCheckSeconds);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "drift: --backend: %s\n", problem.c_str());
+            return 1;
+        }
+    }
 
     // The backend: the embedded local service with its database in the data folder,
     // unless --backend points at a running one (drift-backend).
@@ -138,7 +100,8 @@ int main(int argc, char** argv) {
     std::string error;
     std::unique_ptr<Display> display = Display::Open(dopt, &error);
     if (!display) {
-        std::fprintf(stderr, "drift: cannot open the window: %s (try --headless)\n", error.c_str());
+        std::fprintf(stderr, "drift: cannot open the window: %s; run with --headless to play without one\n",
+                     error.c_str());
         return 1;
     }
     if (!opt.headless) {
@@ -182,6 +145,7 @@ int main(int argc, char** argv) {
         }
     }
     Engine::SendApplicationQuit();
+    if (stopSignal) std::printf("drift: stopped by %s\n", stopSignal == SIGTERM ? "SIGTERM" : "SIGINT");
     std::printf("drift: ran %d frames\n", ran);
     Audio::SetOutput(nullptr);
     display.reset();

@@ -5,10 +5,10 @@
 
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/FrameRateSettings.h"
+#include "app/overlay/HudFlow.h"
 #include "app/overlay/SceneFlow.h"
 #include "app/popup/ToastPopup.h"
 #include "app/tip/GameTip.h"
-#include "lobby/hud/TopHudManager.h"
 #include "platform/l10n/Localization.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/trace/Trace.h"
@@ -41,14 +41,10 @@ void DialogCanvasController::OnEnable() {
 void DialogCanvasController::OnDisable() { UnsubscribeOwner(this); }
 
 void DialogCanvasController::OnGameplayEventReceived(GameplayEventTypes type, const std::string& arg) {
-    TopHudManager* hud = nullptr;
-    auto Hud = [&hud]() {
-        if (!hud) hud = TopHudManager::Instance();
-        return hud;
-    };
+    HudFlow* const hud = HudFlow::Current();
     switch (type) {
     case Types::RefreshAccountInfo:
-        Hud()->UpdateVirtualCurrency(arg == "Immediately");
+        if (hud) hud->UpdateVirtualCurrency(arg == "Immediately");
         break;
     case Types::OverlayWhiteTint:
         if (goOverlayTint) goOverlayTint->SetActive(arg == "On");
@@ -78,14 +74,14 @@ void DialogCanvasController::OnGameplayEventReceived(GameplayEventTypes type, co
         if (gameTip) gameTip->Hide();
         break;
     case Types::EnterLobby:
-        Hud()->UpdateVirtualCurrency(true);
+        if (hud) hud->UpdateVirtualCurrency(true);
         if (gameTip) gameTip->Init();
         FrameRateSettings::Current().SetupFullFPS();
-        Hud()->UpdateExp();
-        Hud()->OnHUDChange(TopHudManager::HUDType::Lobby);
+        if (hud) hud->UpdateExp();
+        if (hud) hud->OnHUDChange(HudFlow::HUDType::Lobby);
         break;
     case Types::LeaveLobby:
-        Hud()->UpdateVirtualCurrency(true);
+        if (hud) hud->UpdateVirtualCurrency(true);
         if (gameTip) gameTip->Init();
         break;
     case Types::VSPreload:
@@ -95,7 +91,7 @@ void DialogCanvasController::OnGameplayEventReceived(GameplayEventTypes type, co
     case Types::EnterGarage:
         if (gameTip) gameTip->Init();
         FrameRateSettings::Current().SetupHalfFPS();
-        Hud()->OnHUDChange(TopHudManager::HUDType::Garage);
+        if (hud) hud->OnHUDChange(HudFlow::HUDType::Garage);
         break;
     case Types::LeaveGarage:
         if (gameTip) gameTip->Init();

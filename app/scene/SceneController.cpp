@@ -5,7 +5,7 @@
 
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/GameplayChannels.h"
-#include "lobby/hud/MoneyTransfer.h"
+#include "app/overlay/HudFlow.h"
 
 using namespace drift;
 using GameplayEventTypes = PF_GamePlay::GameplayEventTypes;
@@ -59,7 +59,7 @@ bool SceneController::BeginChange(const std::string& scene, float delay, bool re
         OverlayChannel::RaiseGameplayEvent(GameplayEventTypes::LeaveLoadingBusy);
         return false;
     }
-    MoneyTransfer::Instance()->DoClear();
+    if (HudFlow* hud = HudFlow::Current()) hud->ClearMoneyTransfer();
     sceneChangeInProgress = StartRoutine(ChangeScene(scene, delay));
     return true;
 }

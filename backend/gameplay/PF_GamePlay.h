@@ -2,10 +2,10 @@
 #include <map>
 #include <memory>
 
+#include "backend/data/RecordingData.h"
 #include "backend/gameplay/UB_RACE_RESULT.h"
 #include "backend/gameplay/UB_RACE_TYPE.h"
 #include "backend/gameplay/XJ_ReservePacket.h"
-#include "race/recording/RecordingData.h"
 
 // The state of the current race, shared by the lobby that starts it, the race
 // scene that drives it and the result screens that read it afterwards. Static,

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/core/Singleton.h"
+#include "app/overlay/HudFlow.h"
 
 // The top HUD: currency counters, level and experience gauge, and the layout
 // that decides which boxes, buttons and bars show. For now it holds the layout
@@ -10,24 +11,10 @@
 // behind the same calls.
 class TopHudManager : public Singleton<TopHudManager> {
 public:
-    enum class HUDType : int {
-        Splash = 0,
-        Login = 1,
-        Lobby = 2,
-        Garage = 3,
-        Dialog = 4,
-        RaceLobby = 5,
-        Mission = 6,
-        Mail = 7,
-        LootBox = 8,
-        Shop = 9,
-        RallyInfo = 10,
-        MoneyMove = 11,
-        Event = 12,
-        BattlePass = 13,
-        KVD = 14, // race scenes
-    };
-    static constexpr int HUDTypeCount = 15;
+    // The layouts (Lobby, Garage, ..., KVD for the race scenes), shared with the
+    // overlay's view of the HUD.
+    using HUDType = HudFlow::HUDType;
+    static constexpr int HUDTypeCount = HudFlow::HUDTypeCount;
 
     // Switches to the layout `type`.
     void OnHUDChange(HUDType type);

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "ServicesFixture.h"
-#include "app/boot/GameBoot.h"
+#include "game/GameBoot.h"
 #include "platform/render/testing/ScreenshotWindow.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/SpriteAtlas.h"

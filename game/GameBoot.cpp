@@ -1,4 +1,6 @@
-#include "app/boot/GameBoot.h"
+#include "game/GameBoot.h"
+
+#include <memory>
 
 #include "app/audio/AudioContainer.h"
 #include "app/boot/GameContainer.h"
@@ -8,6 +10,7 @@
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
 #include "app/overlay/DialogCanvasController.h"
+#include "app/overlay/HudFlow.h"
 #include "app/popup/InstanceToastPopup.h"
 #include "app/popup/SystemToastPopup.h"
 #include "app/popup/ToastPopup.h"
@@ -16,6 +19,7 @@
 #include "app/scene/VSCarUI.h"
 #include "app/scene/VSController.h"
 #include "lobby/hud/MoneyTransfer.h"
+#include "lobby/hud/TopHudFlow.h"
 #include "lobby/hud/TopHudManager.h"
 #include "platform/scene3d/TextureLibrary.h"
 #include "platform/ui/Canvas.h"
@@ -136,6 +140,8 @@ void BuildLoadingBar(GameObject& root) {
 } // namespace
 
 void GameBoot::RegisterTemplates() {
+    // The overlay and the scene switcher reach the HUD of Canvas_UI through this.
+    HudFlow::SetCurrent(std::make_shared<TopHudFlow>());
     ToastPopup::RegisterTemplate();
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();

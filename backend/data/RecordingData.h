@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/json/JsonRecord.h"
-#include "race/recording/InputInfo.h"
+#include "backend/data/InputInfo.h"
 
 // A race recording: the inputs of one drive plus what the replay needs to know
 // about it. Stored as JSON (the keys are the field names, in this order) on the

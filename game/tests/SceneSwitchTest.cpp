@@ -4,7 +4,7 @@
 
 #include "ServicesFixture.h"
 #include "DialogProbe.h"
-#include "app/boot/GameBoot.h"
+#include "game/GameBoot.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/DialogCanvasController.h"

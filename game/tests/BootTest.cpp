@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ServicesFixture.h"
-#include "app/boot/GameBoot.h"
+#include "game/GameBoot.h"
 #include "app/boot/GameContainer.h"
 #include "app/boot/LoadingBarController.h"
 #include "app/boot/LogoPlayer.h"

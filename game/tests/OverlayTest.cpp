@@ -5,6 +5,7 @@
 #include "OverlayFixture.h"
 #include "app/tip/GameTip.h"
 #include "app/tip/GameTipRows.h"
+#include "lobby/hud/TopHudFlow.h"
 #include "lobby/hud/TopHudManager.h"
 #include "platform/random/Random.h"
 #include "platform/scene3d/Camera.h"
@@ -14,8 +15,13 @@ using namespace drift;
 namespace {
 using Lines = std::vector<std::string>;
 
+// The overlay with the game's top HUD behind its HudFlow.
 class OverlayHandlingTest : public OverlayTest {
 protected:
+    void SetUp() override {
+        OverlayTest::SetUp();
+        HudFlow::SetCurrent(std::make_shared<TopHudFlow>());
+    }
     TopHudManager* Hud() { return TopHudManager::Instance(); }
     bool Shown(const Ref<GameObject>& go) const { return go && go->activeSelf(); }
 };

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+
+// The top HUD and the currency fly-ins as the overlay and the scene switcher
+// use them. The HUD sits above the application frame, so the game installs
+// the real ones (lobby/hud) with SetCurrent from above; until then there is
+// none and the requests go nowhere.
+class HudFlow {
+public:
+    // The HUD's layouts; TopHudManager::HUDType names the same values.
+    enum class HUDType : int {
+        Splash = 0,
+        Login = 1,
+        Lobby = 2,
+        Garage = 3,
+        Dialog = 4,
+        RaceLobby = 5,
+        Mission = 6,
+        Mail = 7,
+        LootBox = 8,
+        Shop = 9,
+        RallyInfo = 10,
+        MoneyMove = 11,
+        Event = 12,
+        BattlePass = 13,
+        KVD = 14, // race scenes
+    };
+    static constexpr int HUDTypeCount = 15;
+
+    virtual ~HudFlow() = default;
+
+    // Top HUD: switch the layout, re-read the currency counters (at once or
+    // counted up), show the level and experience.
+    virtual void OnHUDChange(HUDType type) = 0;
+    virtual void UpdateVirtualCurrency(bool immediately) = 0;
+    virtual void UpdateExp() = 0;
+    // Currency fly-ins: stop every running one (before every scene change).
+    virtual void ClearMoneyTransfer() = 0;
+
+    // The installed one, or null.
+    static HudFlow* Current();
+    static void SetCurrent(std::shared_ptr<HudFlow> flow);
+};

@@ -1,0 +1,14 @@
+#pragma once
+#include "app/overlay/HudFlow.h"
+
+// The overlay's and the scene switcher's way to the top HUD and the currency
+// fly-ins: each request goes to the scene's TopHudManager and MoneyTransfer
+// (created when there is none yet). The game installs it with
+// HudFlow::SetCurrent.
+class TopHudFlow : public HudFlow {
+public:
+    void OnHUDChange(HUDType type) override;
+    void UpdateVirtualCurrency(bool immediately) override;
+    void UpdateExp() override;
+    void ClearMoneyTransfer() override;
+};

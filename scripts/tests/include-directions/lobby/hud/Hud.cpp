@@ -1,0 +1,2 @@
+#include "app/core/Singleton.h"
+#include "race/car/Car.h"

@@ -1,0 +1,5 @@
+#include "platform/core/Engine.h"
+#include "platform/fs/File.h"
+#include "platform/ui/Canvas.h"
+#include "nlohmann/json.hpp"
+#include "Local.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/core/Engine.h"
+#include "app/core/Singleton.h"

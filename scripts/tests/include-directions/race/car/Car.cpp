@@ -1,0 +1,5 @@
+#include "app/util/Easing.h"
+#include "platform/render/GlRenderer.h"
+// #include "platform/ui/Text.h"
+#  include "platform/ui/Text.h"
+#include "platform/uikit/Button.h"
