@@ -1,5 +1,5 @@
 // The game tests' backend fixture: the real service behind every client, the fake for one call.
-#include "app/testing/BackendWorldTest.h"
+#include "platform/backend/testing/BackendWorldTest.h"
 
 namespace {
 

@@ -11,17 +11,20 @@
 
 #include <gtest/gtest.h>
 
-#include "app/tests/ServicesFixture.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/BackendSettings.h"
 #include "platform/backend/ScriptedBackend.h"
+#include "platform/core/Engine.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/Time.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/time/Calendar.h"
 #include "platform/time/Clock.h"
 #include "server/LocalService.h"
 
 // The fixture of game tests that talk to the backend (backend/, lobby/, garage/ ...): the app
-// world of ServicesTest (empty engine, fresh singletons and services) with the real local service
+// world as every app test starts it (the process reset: empty engine, fresh singletons and
+// services; a fake real clock) with the real local service
 // on a temporary database and an ephemeral loopback port. `BackendSettings::Active()` points at
 // the service, so every `drift::BackendClient` the game makes reaches it; all clients send
 // through `Fake()`, which passes each call on unless the test scripts the next call of an
@@ -31,12 +34,12 @@
 //
 // The service clock and the game clock both start at 2024-01-01T00:00:00Z and move only when the
 // test moves them (`service.Clock().Advance`, `drift::Clock::Advance`).
-class BackendWorldTest : public ServicesTest {
+class BackendWorldTest : public ::testing::Test {
 protected:
     static constexpr std::int64_t kStartMs = 1'704'067'200'000;   // 2024-01-01T00:00:00Z
 
     void SetUp() override {
-        ServicesTest::SetUp();
+        drift::ProcessReset::Run();
         drift::MainThreadQueue::Clear();
         std::random_device rd;
         dir = std::filesystem::temp_directory_path() /
@@ -48,7 +51,7 @@ protected:
         options.testFunctions = true;
         service.Start(options);
         service.Clock().SetFakeTime(kStartMs);
-        // Moves the app world's fake clock (ServicesTest) to the same wall time.
+        // Moves the fake clock's wall time (its real time stays at zero) to the service's.
         drift::Clock::SetFake(drift::UnixEpochTicks + kStartMs * drift::TicksPerMillisecond);
         savedSettings = drift::BackendSettings::Active();
         auto& settings = drift::BackendSettings::Active();
@@ -68,7 +71,7 @@ protected:
         service.Stop();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
-        ServicesTest::TearDown();
+        drift::ProcessReset::Run();
     }
 
     // The fake every client sends through; unscripted calls reach the service.
@@ -109,6 +112,7 @@ protected:
         return true;
     }
 
+    drift::FakeClock clock;   // real time for the frame loop, installed before SetUp
     std::filesystem::path dir;
     drift::server::LocalService service;
 
