@@ -11,6 +11,8 @@
 #include "platform/render/Display.h"
 #include "platform/render/testing/ScreenshotWindow.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/scene3d/MeshRenderer.h"
 #include "platform/ui/UI.h"
 
 using namespace drift;
@@ -73,7 +75,7 @@ TEST_F(DevTestScreenTest, ButtonPlaysASoundListScrollsAndEscapeQuits) {
     EXPECT_TRUE(Engine::QuitRequested());
 }
 
-TEST_F(DevTestScreenTest, HeadlessDisplayTakesTheUIListsAndHasNoPicture) {
+TEST_F(DevTestScreenTest, HeadlessDisplayTakesTheSceneAndUIListsAndHasNoPicture) {
     DisplayOptions opt;
     opt.headless = true;
     auto display = Display::Open(opt);
@@ -85,6 +87,16 @@ TEST_F(DevTestScreenTest, HeadlessDisplayTakesTheUIListsAndHasNoPicture) {
     EXPECT_EQ(display->renderer().framesRendered(), 5);
     EXPECT_GT(display->renderer().lastUI().ItemCount(), 50u);
     EXPECT_NE(display->renderer().lastUI().FindBySource(UIDriver::Find(DevTestScreen::kSwatchName)), nullptr);
+    // The 3D too: the minimap's render target first, and its marker only in its list.
+    const SceneDrawList& scene = display->renderer().lastScene();
+    ASSERT_EQ(scene.cameras.size(), 2u);
+    EXPECT_EQ(scene.cameras[0].camera->name(), "Minimap Camera");
+    EXPECT_EQ(scene.cameras[1].camera, Camera::main());
+    auto* marker = Engine::Find("MapMarker")->GetComponent<MeshRenderer>();
+    EXPECT_NE(scene.cameras[0].FindBySource(marker), nullptr);
+    EXPECT_EQ(scene.cameras[1].FindBySource(marker), nullptr);
+    EXPECT_EQ(scene.cameras[1].Count(ScenePass::Transparent), 1u); // the ghost
+    EXPECT_EQ(scene.cameras[1].Count(ScenePass::Particles), 1u);   // the exhaust
     display->CaptureNextFrame();
     Engine::StepFrame();
     std::string why;

@@ -4,6 +4,7 @@
 #include "platform/render/FontLibrary.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/scene3d/ImageFile.h"
+#include "platform/scene3d/SceneDraw.h"
 #include "platform/ui/UIDraw.h"
 
 namespace drift {
@@ -21,7 +22,8 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
         gl->SetViewportSize(d->window_->width(), d->window_->height());
         d->renderer_ = std::move(gl);
     }
-    // The UI's render step fills the renderer's list first; this hook comes after it.
+    // The scene's and the UI's render steps fill the renderer's lists first; this hook comes after them.
+    SceneDraw::Attach(d->renderer_);
     UIDraw::Attach(d->renderer_);
     Display* self = d.get();
     d->hook_ = Engine::AddHook(FrameHook::Render, [self] { self->Present(); });
@@ -31,6 +33,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
 Display::~Display() {
     Engine::RemoveHook(FrameHook::Render, hook_);
     if (UIDraw::attached() == renderer_.get()) UIDraw::Attach(nullptr);
+    if (SceneDraw::attached() == renderer_.get()) SceneDraw::Attach(nullptr);
     renderer_.reset(); // GL objects before the window's context
     window_.reset();
 }

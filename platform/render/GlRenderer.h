@@ -6,13 +6,13 @@
 
 namespace drift {
 
-// The OpenGL 3.3 renderer. Each frame: every enabled camera (render-target
-// cameras first, then by depth) draws the active objects on its layers:
-// opaque meshes, blob shadows, ghost and transparent meshes back to front,
+// The OpenGL 3.3 renderer. Each frame it draws the scene's list (SceneDraw):
+// every camera in order (render targets first, then by depth) with its passes
+// of opaque meshes, blob shadows, ghost and transparent meshes back to front,
 // trails and lines by sorting order, particles and skeleton stand-ins; then
-// the UI canvases in sort order with sprites, raw images, fills, greyscale,
-// clipping and text from the DejaVu fonts (glyph atlas). Needs a current GL
-// context (the Window's).
+// the UI list (UIDraw), canvases in sort order with sprites, raw images, fills,
+// greyscale, clipping and text from the DejaVu fonts (glyph atlas). One file
+// per pass (see GlRendererImpl.h). Needs a current GL context (the Window's).
 class GlRenderer : public Renderer {
 public:
     static std::unique_ptr<GlRenderer> Create(std::string* error = nullptr);

@@ -17,6 +17,8 @@ enum class CameraClearFlags { SolidColor, Depth, Nothing };
 // with the origin at the bottom left; z is the distance in front of the camera.
 class Camera : public Component {
 public:
+    Camera();
+
     float fieldOfView = 60.0f; // vertical, degrees
     bool orthographic = false;
     float orthographicSize = 5.0f; // half the view height in world units
@@ -45,7 +47,7 @@ public:
 
     // The first enabled camera tagged "MainCamera".
     static Camera* main();
-    // Enabled cameras in active objects, by depth (stable).
+    // Enabled cameras in active objects, by depth (equal depths in the order they were made).
     static std::vector<Camera*> allCameras();
 
     // The screen's size in pixels: the device service's (the window sets it).

@@ -8,6 +8,8 @@ namespace drift {
 // lit materials; the ambient colour fills the shadowed sides.
 class Light : public Component {
 public:
+    Light();
+
     Color color = Color::white();
     float intensity = 1.0f;
 

@@ -13,6 +13,8 @@ enum class LineAlignment { View, Flat }; // facing the camera, or lying flat (no
 // A polyline with widths and colours from start to end (debug paths, guides).
 class LineRenderer : public Component {
 public:
+    LineRenderer();
+
     std::vector<Vector3> positions;
     bool useWorldSpace = true;
     bool loop = false;

@@ -11,8 +11,8 @@ namespace drift {
 // whose culling mask holds the object's layer.
 class MeshRenderer : public Component {
 public:
-    MeshRenderer() = default;
-    MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat) : mesh(std::move(m)), material(std::move(mat)) {}
+    MeshRenderer();
+    MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat);
 
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;

@@ -27,6 +27,8 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 // random source so effects never disturb the game's random sequence.
 class ParticleSystem : public Component {
 public:
+    ParticleSystem();
+
     struct Particle {
         Vector3 position; // in the system's simulation space
         Vector3 velocity;

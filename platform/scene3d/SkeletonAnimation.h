@@ -22,6 +22,8 @@ public:
         int completions = 0;
     };
 
+    SkeletonAnimation();
+
     float timeScale = 1.0f;
     Color color = Color::white();
     Vector2 size{300, 500}; // the placeholder's size (UI units, or world units without a rect)

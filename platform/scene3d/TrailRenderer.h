@@ -19,6 +19,8 @@ public:
         float time = 0;
     };
 
+    TrailRenderer();
+
     float time = 5.0f;
     float startWidth = 1.0f, endWidth = 0.0f;
     Color startColor = Color::white(), endColor = Color::white().WithAlpha(0);
