@@ -243,10 +243,11 @@ TitleContent::TitleIds TitleContent::ReadTitleIds(const std::string& contentDir)
     return out;
 }
 
+bool TitleContent::IsSeeded(SqliteConnection& db) { return TitleStore::Meta(db, "seeded") == kContentFormat; }
+
 bool TitleContent::Seed(SqliteConnection& db, const std::string& contentDir, bool force) {
     SqliteTransaction tx(db, SqliteTransaction::Kind::Write);
-    // A database seeded by an older content format is seeded again (its players' data stays).
-    if (!force && TitleStore::Meta(db, "seeded") == kContentFormat) return false;
+    if (!force && IsSeeded(db)) return false;
     Json title = ReadFile(contentDir, "title.json", Json::object(), true);
     TitleStore::SetMeta(db, "catalog.primary", Text(title, "PrimaryCatalog", "title.json", false, "Garage"));
     SeedTitleData(db, ReadFile(contentDir, "title-data.json", Json::object()));
