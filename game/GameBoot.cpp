@@ -27,6 +27,8 @@
 #include "platform/ui/PlaceholderArt.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "race/flow/RaceScenes.h"
+#include "racehud/RaceHudTemplates.h"
 
 using namespace drift;
 
@@ -164,6 +166,9 @@ void GameBoot::RegisterScenes() {
     RegisterTemplates();
     SceneManager::Register("ScSplash", 0, BuildSplashScene);
     SceneManager::Register("ScLogin", 1, BuildLoginScene);
+    // The race scenes ("ScKVD_011" ...) with their car, HUD and result templates.
+    RaceScenes::Register();
+    RaceHudTemplates::Register();
 }
 
 void GameBoot::BuildSplashScene() {

@@ -48,6 +48,14 @@ void Declare(CLI::App& app, DriftOptions& o) {
         ->group(run);
     app.add_flag("--test-screen", o.testScreen, "Run the presentation layer's test scene instead of the game")
         ->group(run);
+    CLI::Option* race =
+        app.add_option("--race", o.raceTrack, "Straight into the race of the data table's track TRACK_ID (no ticket spent)")
+            ->type_name("TRACK_ID")
+            ->check(CLI::Range(0, INT_MAX).description(""))
+            ->group(run);
+    app.add_flag("--rally", o.rally, "With --race: a rally against your own ghost instead of a ranked race")
+        ->needs(race)
+        ->group(run);
 
     const std::string folders = "Folders";
     app.add_option_function<std::string>(

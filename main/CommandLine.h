@@ -14,6 +14,8 @@ struct DriftOptions {
     std::filesystem::path contentDir; // empty: the default content root; else absolute
     bool trace = false;
     std::string backend; // empty: the embedded local service; else "http://host:port"
+    int raceTrack = -1;  // --race: straight into this track's race (-1: the normal start)
+    bool rally = false;  // --rally: that race as a rally against the own ghost
 };
 
 // The drift program's command line (CLI11). Every flag is declared once, in

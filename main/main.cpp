@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/GameBoot.h"
+#include "game/RaceDevStart.h"
 #include "main/AdvertisementScreen.h"
 #include "main/BackendCheck.h"
 #include "main/CommandLine.h"
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
     } else {
         // The game boots through the splash into the login scene.
         GameBoot::RegisterScenes();
-        SceneManager::LoadScene("ScSplash");
+        if (opt.raceTrack >= 0) RaceDevStart::Begin(opt.raceTrack, opt.rally); // straight into a race
+        else SceneManager::LoadScene("ScSplash");
     }
 
     int frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 600 : -1);

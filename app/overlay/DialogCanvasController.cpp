@@ -9,6 +9,7 @@
 #include "app/overlay/SceneFlow.h"
 #include "app/popup/ToastPopup.h"
 #include "app/tip/GameTip.h"
+#include "app/bridge/PF_Bridge.h"
 #include "platform/l10n/Localization.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/trace/Trace.h"
@@ -35,10 +36,15 @@ std::optional<int> TipId(const std::string& arg) {
 
 void DialogCanvasController::OnEnable() {
     SubscribeOwner(this);
-    // The backend bridge's success event joins here once the bridge exists.
+    PF_Bridge::OnPlayfabCallbackSuccess.Add(this, &DialogCanvasController::OnPlayFabCallbackSuccess);
 }
 
-void DialogCanvasController::OnDisable() { UnsubscribeOwner(this); }
+void DialogCanvasController::OnDisable() {
+    UnsubscribeOwner(this);
+    PF_Bridge::OnPlayfabCallbackSuccess.Remove(this, &DialogCanvasController::OnPlayFabCallbackSuccess);
+}
+
+void DialogCanvasController::OnPlayFabCallbackSuccess(const std::string&, PlayFabAPIMethods, MessageDisplayStyle) {}
 
 void DialogCanvasController::OnGameplayEventReceived(GameplayEventTypes type, const std::string& arg) {
     HudFlow* const hud = HudFlow::Current();

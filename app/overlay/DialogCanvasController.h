@@ -7,6 +7,8 @@
 #include "platform/ui/Canvas.h"
 
 class GameTip;
+enum class PlayFabAPIMethods : int;
+enum class MessageDisplayStyle : int;
 
 // The persistent overlay canvas above every screen, and the owner of the
 // app-wide gameplay-event channel: any code raises
@@ -45,6 +47,8 @@ public:
 
     // The overlay channel's handler (public so the channel can subscribe it).
     void OnGameplayEventReceived(GameplayEventTypes type, const std::string& arg);
+    // The backend bridge's success event, listened to while enabled; it does nothing.
+    void OnPlayFabCallbackSuccess(const std::string& details, PlayFabAPIMethods method, MessageDisplayStyle style);
 
     // Builds the overlay on `root`: canvas, white tint, loading-busy and
     // network-busy overlays and the game-tip banner, all hidden, and the controller.

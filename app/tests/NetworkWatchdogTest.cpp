@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "OverlayFixture.h"
+#include "app/bridge/PF_Bridge.h"
+#include "platform/backend/BackendError.h"
 
 using namespace drift;
 
@@ -145,4 +147,24 @@ TEST_F(NetworkWatchdogTest, AnOpenToastPopupDropsTheApologyAndTheReturn) {
     Engine::StepFrames(10);
     EXPECT_FALSE(IsOpen(ToastPopup::DialogName));
     EXPECT_TRUE(flow->calls.empty());
+}
+
+// A failed backend call ends both busy states through the bridge's reporter:
+// no apology box follows, whatever the watchdog had left.
+TEST_F(NetworkWatchdogTest, AReportedBackendErrorClearsBothBusyOverlaysAndTheWatchdog) {
+    Raise(Types::EnterLoadingBusy);
+    Raise(Types::EnterNetworkBusy);
+    ASSERT_TRUE(NetworkShown());
+    ASSERT_TRUE(overlay->goLoadingBusy->activeSelf());
+    Engine::StepFrames(600);
+    BackendError error;
+    error.apiEndpoint = "/Client/GetTitleData";
+    error.errorCode = 1123;
+    error.errorName = "ServiceUnavailable";
+    error.errorMessage = "No answer from the backend: connection refused";
+    PF_Bridge::PlayFabErrorCallback(error);
+    EXPECT_FALSE(NetworkShown());
+    EXPECT_FALSE(overlay->_isNetworkBusy);
+    EXPECT_FALSE(overlay->goLoadingBusy->activeSelf());
+    EXPECT_EQ(FramesUntilBox(1500), -1);
 }

@@ -3,8 +3,8 @@
 
 #include "backend/data/data_GameTip.h"
 
-// Where the game tips come from: the hint rows of the local data table. Until
-// the data table serves them the list is empty (tests fill it with Set).
+// Where the game tips come from: the hint rows of the local data table
+// (DataTable's gameTipList). Tests may put rows of their own there with Set.
 class GameTipRows {
 public:
     static const std::vector<data_GameTip>& Get();

@@ -1,7 +1,9 @@
 #pragma once
+#include "platform/json/JsonRecord.h"
 
-// A daily mission's progress. So far only the mission kinds, which index the
-// race's per-race counters.
+// A daily mission's progress: the mission, its progress value, the rally
+// number of the last claim and whether it was claimed. The mission kinds
+// index the race's per-race counters.
 struct QV_MissionData {
     enum class MissionType {
         None = 0,
@@ -17,4 +19,10 @@ struct QV_MissionData {
         RaceWin = 10,
     };
     static constexpr int MissionTypeCount = 11;
+
+    int id = 0;
+    int value = 0;
+    int lastReward = 0;
+    int receivedMission = 0;
 };
+DRIFT_RECORD(QV_MissionData, id, value, lastReward, receivedMission)

@@ -5,6 +5,7 @@
 #include "OverlayFixture.h"
 #include "app/tip/GameTip.h"
 #include "app/tip/GameTipRows.h"
+#include "app/bridge/PF_Bridge.h"
 #include "lobby/hud/TopHudFlow.h"
 #include "lobby/hud/TopHudManager.h"
 #include "platform/random/Random.h"
@@ -189,4 +190,17 @@ TEST_F(OverlayHandlingTest, LoadingBusyMovesTheCanvasToTheMainCameraWhenThereIsO
     Raise(Types::EnterLoadingBusy);
     EXPECT_EQ(overlay->_canvas->worldCamera.Get(), camera);
     EXPECT_EQ(overlay->_canvas->planeDistance, DialogCanvasController::CONST_PLANE_DISTANCE);
+}
+
+TEST_F(OverlayHandlingTest, ListensToTheBridgesSuccessOnlyWhileEnabled) {
+    EXPECT_EQ(PF_Bridge::OnPlayfabCallbackSuccess.Count(), 1u);
+    PF_Bridge::RaiseCallbackSuccess("Title Data Loaded", PlayFabAPIMethods::GetTitleData_General,
+                                    MessageDisplayStyle::none);   // does nothing, changes nothing
+    EXPECT_FALSE(Shown(overlay->goNetworkBusy));
+    overlay->SetEnabled(false);
+    EXPECT_EQ(PF_Bridge::OnPlayfabCallbackSuccess.Count(), 0u);
+    overlay->SetEnabled(true);
+    EXPECT_EQ(PF_Bridge::OnPlayfabCallbackSuccess.Count(), 1u);
+    overlayRoot->SetActive(false);
+    EXPECT_EQ(PF_Bridge::OnPlayfabCallbackSuccess.Count(), 0u);
 }

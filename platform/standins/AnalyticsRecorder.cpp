@@ -10,7 +10,40 @@ AnalyticsRecorder& AnalyticsRecorder::Shared() {
     return recorder;
 }
 
+AnalyticsRecorder::~AnalyticsRecorder() { WaitForChecks(); }
+
+void AnalyticsRecorder::SetAvailable(bool available) {
+    status = available ? std::optional<std::string>("available") : std::nullopt;
+}
+
+void AnalyticsRecorder::SetDependencyStatus(std::optional<std::string> status) { this->status = std::move(status); }
+
+void AnalyticsRecorder::CheckAndFixDependenciesAsync(std::function<void(const std::string& status)> onComplete) {
+    log.Append(Json{{"type", "dependency_check"}, {"status", status ? Json(*status) : Json(nullptr)}});
+    if (!status) return;
+    std::lock_guard lock(workersMutex);
+    workers.emplace_back([answer = *status, onComplete = std::move(onComplete)] {
+        if (onComplete) onComplete(answer);
+    });
+}
+
+void AnalyticsRecorder::SetAnalyticsCollectionEnabled(bool enabled) {
+    collectionEnabled = enabled;
+    log.Append(Json{{"type", "collection"}, {"enabled", enabled}});
+}
+
+void AnalyticsRecorder::WaitForChecks() {
+    std::vector<std::thread> running;
+    {
+        std::lock_guard lock(workersMutex);
+        running.swap(workers);
+    }
+    for (auto& worker : running)
+        if (worker.joinable()) worker.join();
+}
+
 void AnalyticsRecorder::Initialize(std::function<void()> onInitialize) {
+    bool available = status == "available";
     log.Append(Json{{"type", "initialize"}, {"available", available}});
     if (!available) return;
     std::weak_ptr<int> weak = alive;
@@ -67,9 +100,11 @@ std::string AnalyticsRecorder::UserProperty(const std::string& name) const {
 }
 
 void AnalyticsRecorder::Reset() {
+    WaitForChecks();
     log.Clear();
-    available = true;
+    status = "available";
     initialized = false;
+    collectionEnabled = false;
 }
 
 } // namespace drift

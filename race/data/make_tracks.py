@@ -6,7 +6,8 @@ one left-hand drift zone around point 2. demo: a closed peanut-shaped circuit
 of 32 points (about 2.3 km of spline): its two round ends are left-hand drift
 zones, its two waists right-hand ones. Handles follow the Catmull-Rom rule
 (a sixth of the chord between the neighbours), so the car's speed along the
-spline stays even. Run from anywhere; the output is committed.
+spline stays even. ScKVD_011, ScKVD_021 and ScKVD_031 are the race scenes'
+circuits (two, three and four lobes). Run from anywhere; the output is committed.
 """
 import json
 import math
@@ -44,13 +45,11 @@ def square():
     write("test_square", True, pts)
 
 
-def demo():
-    n = 32
-    R, k = 330.0, 0.35
+def circuit(name, n, R, k, lobes):
     centre = []
     for i in range(n):
         th = 2 * math.pi * i / n
-        rad = R * (1 + k * math.cos(2 * th))
+        rad = R * (1 + k * math.cos(lobes * th))
         centre.append((rad * math.cos(th), rad * math.sin(th)))
     pts = []
     for i in range(n):
@@ -73,12 +72,18 @@ def demo():
             "driftDir": 1 if right else 0,
             "centrifugal": (2 if turn > 16 else 1) if zone else 100,
         })
-    write("demo", True, pts)
-    for i, p in enumerate(pts):
-        print(i, "zone" if p["driftAble"] else "    ", "R" if p["driftDir"] else "L", p["centrifugal"])
+    write(name, True, pts)
+
+
+def demo():
+    circuit("demo", 32, 330.0, 0.35, 2)
 
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     square()
     demo()
+    # The race scenes of the data table's three tracks (scene name = trackName).
+    circuit("ScKVD_011", 32, 330.0, 0.35, 2)
+    circuit("ScKVD_021", 36, 300.0, 0.25, 3)
+    circuit("ScKVD_031", 40, 360.0, 0.2, 4)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/util/KelConstants.h"
+#include "app/data/DataTable.h"
+#include "platform/backend/BackendSettings.h"
+#include "platform/core/Core.h"
+#include "platform/reset/ProcessReset.h"
 #include "race/report/RacingReport.h"
 
 TEST(FormulaTest, LeaderBoardValueRoundsTheFloatProductHalfToEven) {
@@ -26,6 +30,9 @@ TEST(FormulaTest, LeaderBoardValueRoundsTheFloatProductHalfToEven) {
     // The game's float products, not a division: 119.955 s comes out as
     // 11995.499 hundredths and rounds down (a division would give 119.96).
     EXPECT_EQ(KelConstants::GetRecordTime(450), 11995.0f * 0.01f);
+    // 4712.5 hundredths: a tie, to even (half up would give 47.13).
+    EXPECT_EQ(KelConstants::GetRecordTime(728750), 4712.0f * 0.01f);
+    EXPECT_EQ(KelConstants::GetRecordTime(728750), 47.12f);
     // A time no race takes saturates instead of overflowing.
     EXPECT_EQ(KelConstants::GetLeaderBoardValue(1e30f), 1200000 - 1000000000);
 }
@@ -60,6 +67,99 @@ TEST(FormulaTest, CarNameFallsBackToTheDefaultCar) {
     EXPECT_EQ(KelConstants::GetCarName("", names), "Starter");
     EXPECT_EQ(KelConstants::GetCarName("car_999", names), "Starter");
     EXPECT_EQ(KelConstants::GetCarName("car_999", {}), "");
+}
+
+TEST(FormulaTest, LevelsAreEvery198Points) {
+    struct Case {
+        float totalExp;
+        int level;
+        float curExp;
+    } cases[] = {{0, 1, 0}, {197, 1, 197}, {197.9f, 1, 197}, {198, 2, 0}, {396, 3, 0}, {500.5f, 3, 104}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.totalExp);
+        int level = -1;
+        float curExp = -1;
+        KelConstants::GetLevel(c.totalExp, level, curExp);
+        EXPECT_EQ(level, c.level);
+        EXPECT_EQ(curExp, c.curExp);
+        int only = -1;
+        KelConstants::GetLevel(c.totalExp, only);
+        EXPECT_EQ(only, c.level);
+        EXPECT_EQ(KelConstants::GetLevel(c.totalExp), c.level);
+    }
+    EXPECT_EQ(KelConstants::GetMaxExp(1), 198.0f);
+    EXPECT_EQ(KelConstants::GetMaxExp(40), 198.0f);
+}
+
+// The car look-ups against the shipped data table.
+class CarLookUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        drift::ProcessReset::Run();
+        bool loaded = false;
+        DataTable::Instance()->LoadData([&] { loaded = true; });
+        drift::Engine::StepFrame();
+        ASSERT_TRUE(loaded);
+    }
+    void TearDown() override { drift::ProcessReset::Run(); }
+};
+
+TEST_F(CarLookUpTest, AnEmptyOrUnknownCarFallsBack) {
+    const auto& cars = DataTable::Instance()->carInfoDictionary();
+    const std::string starter = cars.carIdToName.at("car_001");
+    EXPECT_EQ(KelConstants::GetCarName(""), starter);
+    EXPECT_EQ(KelConstants::GetCarName("x"), starter);
+    EXPECT_EQ(KelConstants::GetCarName("car_065"), cars.carIdToName.at("car_065"));
+    EXPECT_EQ(KelConstants::GetCarRarity("x"), "common");
+    EXPECT_EQ(KelConstants::GetCarRarity(""), "common");
+    EXPECT_EQ(KelConstants::GetCarRarity("car_065"), cars.carIdToRarity.at("car_065"));
+    EXPECT_EQ(KelConstants::GetCarAlias("x"), "");
+    EXPECT_EQ(KelConstants::GetCarAlias("car_033"), cars.carIdToAlias.at("car_033"));
+}
+
+TEST(FormulaTest, TheTagPrefixNamesTheTitleInUse) {
+    drift::BackendSettings& active = drift::BackendSettings::Active();
+    drift::BackendSettings saved = active;
+    active.liveTitleId = "LIVE1";
+    active.developmentTitleId = "DEV2";
+    active.useDevelopmentTitle = false;
+    EXPECT_EQ(KelConstants::PREFIX_TAG(), "title.LIVE1.");
+    active.useDevelopmentTitle = true;
+    EXPECT_EQ(KelConstants::PREFIX_TAG(), "title.DEV2.");
+    active = saved;
+}
+
+TEST(FormulaTest, TutorialSetUpsOverwriteOnlyTheOwnedTutorialCar) {
+    QV_O_CarItem tutorialCar, other;
+    tutorialCar.carId = "car_033";
+    tutorialCar.lvAccel = 4;
+    tutorialCar.partsCount = 77;
+    other.carId = "car_001";
+    std::vector<QV_O_CarItem> garage{other, tutorialCar};
+    struct Expect {
+        int star, lvSpeed, parts;
+    };
+    auto check = [&](Expect e) {
+        const QV_O_CarItem& car = garage[1];
+        EXPECT_EQ(car.star, e.star);
+        EXPECT_EQ(car.lvSpeed, e.lvSpeed);
+        EXPECT_EQ(car.partsCount, e.parts);
+        EXPECT_EQ(car.lvAccel + car.lvCharge + car.lvTank, 0);
+        EXPECT_EQ(garage[0].lvSpeed, 1);   // the other car is untouched
+    };
+    KelConstants::Make_Tutorial_Improve1(garage);
+    check({1, 0, 30});
+    KelConstants::Make_Tutorial_LevelUp(garage);
+    check({1, 1, 30});
+    std::string playerCar = "car_001";
+    KelConstants::Make_Tutorial_Improve2(garage, playerCar);
+    check({2, 1, 0});
+    EXPECT_EQ(playerCar, "car_033");
+
+    std::vector<QV_O_CarItem> without{other};
+    KelConstants::Make_Tutorial_Improve1(without);
+    EXPECT_EQ(without[0].lvSpeed, 1);
+    EXPECT_EQ(without.size(), 1u);
 }
 
 TEST(FormulaTest, RacingReportItemsAndRaces) {

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/MainThreadQueue.h"
@@ -68,6 +70,44 @@ TEST_F(StandInsTest, AnalyticsRecordsEventsAndPropertiesInMemoryAndAsJsonLines) 
     unavailable.Initialize([&] { called = true; });
     Engine::StepFrames(3);
     EXPECT_FALSE(called);
+}
+
+TEST_F(StandInsTest, TheDependencyCheckAnswersItsScriptedStatusOnAWorkerThreadOrNever) {
+    AnalyticsRecorder analytics;
+    const auto main = std::this_thread::get_id();
+    struct Answer {
+        std::string status;
+        bool onMainThread = true;
+    };
+    std::vector<Answer> answers;
+    std::mutex m;
+    auto check = [&] {
+        analytics.CheckAndFixDependenciesAsync([&](const std::string& status) {
+            std::lock_guard lock(m);
+            answers.push_back({status, std::this_thread::get_id() == main});
+        });
+        analytics.WaitForChecks();   // one answer at a time, so they come in order
+    };
+    check();   // "available" by default
+    analytics.SetDependencyStatus("unavailable_other");
+    check();
+    analytics.SetDependencyStatus(std::nullopt);
+    check();   // never answers
+    analytics.SetAvailable(false);
+    check();
+    analytics.WaitForChecks();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].status, "available");
+    EXPECT_EQ(answers[1].status, "unavailable_other");
+    EXPECT_FALSE(answers[0].onMainThread);
+    EXPECT_FALSE(answers[1].onMainThread);
+    EXPECT_FALSE(analytics.IsCollectionEnabled());
+    analytics.SetAnalyticsCollectionEnabled(true);
+    EXPECT_TRUE(analytics.IsCollectionEnabled());
+    bool initialized = false;
+    analytics.Initialize([&] { initialized = true; });   // unavailable: never
+    Engine::StepFrames(3);
+    EXPECT_FALSE(initialized);
 }
 
 TEST_F(StandInsTest, AnAnalyticsLineThatCannotBeWrittenIsReported) {

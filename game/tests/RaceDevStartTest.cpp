@@ -1,0 +1,100 @@
+// `drift --race` end to end, headless: the persistent objects, the versus
+// cover into the race scene, the countdown, two laps against the rival
+// replay, the result, leaving to the placeholder lobby and racing again.
+#include <filesystem>
+#include <random>
+
+#include "ServicesFixture.h"
+#include "backend/gameplay/PF_GamePlay.h"
+#include "game/GameBoot.h"
+#include "game/RaceDevStart.h"
+#include "app/scene/SceneController.h"
+#include "platform/fs/Folders.h"
+#include "platform/input/Input.h"
+#include "race/flow/GamePlayController.h"
+#include "race/flow/RaceResultPopup.h"
+
+using namespace drift;
+
+namespace {
+
+class RaceDevStartTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        std::random_device rd;
+        dataDir = std::filesystem::temp_directory_path() / ("drift-devstart-" + std::to_string(rd()));
+        std::filesystem::create_directories(dataDir);
+        Folders::SetPersistentDataPath(dataDir);
+    }
+    void TearDown() override {
+        ServicesTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int k = 0; k < maxFrames; ++k) {
+            if (done()) return true;
+            clock.Advance(1.0 / 60.0);
+            Engine::StepFrame();
+        }
+        return done();
+    }
+    static GamePlayController* Controller() { return Engine::FindObjectOfType<GamePlayController>(); }
+    static RaceResultPopup* Result() {
+        auto* p = Engine::FindObjectOfType<RaceResultPopup>();
+        return p && p->gameObject()->activeInHierarchy() ? p : nullptr;
+    }
+    std::filesystem::path dataDir;
+};
+
+} // namespace
+
+TEST_F(RaceDevStartTest, RacesLeavesAndRacesAgain) {
+    GameBoot::RegisterScenes();
+    RaceDevStart::Begin(1, false);
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScKVD_011"; }, 60 * 20));
+    EXPECT_EQ(PF_GamePlay::RaceType, UB_RACE_TYPE::Tournament);
+    EXPECT_TRUE(PF_GamePlay::RecordingDataCompetitor()); // the shipped rival
+    // The versus cover goes, EnterTrack comes from the loading screen, the countdown runs.
+    ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 20));
+    ASSERT_TRUE(FramesUntil([] { return Result() != nullptr; }, 60 * 200));
+    // Escape leaves for the (placeholder) main lobby.
+    Input::QueueKeyDown(KeyCode::Escape);
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScMainLobby"; }, 60 * 20));
+    EXPECT_FALSE(PF_GamePlay::RecordingDataCompetitor());
+    // Return there races again, once the change has ended.
+    Input::QueueKeyUp(KeyCode::Escape);
+    auto* scenes = Engine::FindWithTag("GameController")->GetComponent<SceneController>();
+    ASSERT_TRUE(FramesUntil([scenes] { return !scenes->changeInProgress(); }, 60 * 20));
+    Input::QueueKeyDown(KeyCode::Return);
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScKVD_011"; }, 60 * 20));
+    ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 20));
+}
+
+TEST_F(RaceDevStartTest, AnUnknownTrackQuits) {
+    GameBoot::RegisterScenes();
+    RaceDevStart::Begin(99, false);
+    ASSERT_TRUE(FramesUntil([] { return Engine::QuitRequested(); }, 10));
+}
+
+TEST_F(RaceDevStartTest, ARallyRacesAnEmptyGhostFirstAndItsBestRunAfterARestart) {
+    GameBoot::RegisterScenes();
+    RaceDevStart::Begin(2, true);
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScKVD_021"; }, 60 * 20));
+    ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 20));
+    ASSERT_TRUE(Controller()->_recordingDataCompetitor);
+    EXPECT_EQ(Controller()->_recordingDataCompetitor->displayName, "Ghost");
+    EXPECT_TRUE(Controller()->_recordingDataCompetitor->frames.empty());
+    ASSERT_TRUE(FramesUntil([] { return Result() != nullptr; }, 60 * 200));
+    EXPECT_TRUE(Controller()->_racingReport.isWinner);
+    EXPECT_EQ(PF_GamePlay::RaceResult_LP_Point, 0);
+    // Again: the run just made is the ghost now.
+    Input::QueueKeyDown(KeyCode::Return);
+    ASSERT_TRUE(FramesUntil([] { return Result() == nullptr && Controller()->_inRacing; }, 60 * 20));
+    auto ghost = Controller()->_recordingDataCompetitor;
+    ASSERT_TRUE(ghost);
+    EXPECT_EQ(ghost->displayName, "Ghost");
+    EXPECT_GT(ghost->record, 0);
+    EXPECT_EQ(PF_GamePlay::RecordingDataRally(2), ghost);
+}

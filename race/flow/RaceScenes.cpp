@@ -1,0 +1,155 @@
+#include "race/flow/RaceScenes.h"
+
+#include "app/scene/SceneController.h"
+#include "platform/pool/Pools.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/scene3d/Light.h"
+#include "platform/scene3d/Material.h"
+#include "platform/scene3d/MeshBuilder.h"
+#include "platform/scene3d/MeshRenderer.h"
+#include "platform/trace/Trace.h"
+#include "race/car/BezierCar.h"
+#include "race/car/CarPresentation.h"
+#include "race/car/CarView.h"
+#include "race/car/RaceCarAssembly.h"
+#include "race/flow/DriftRaceCamera.h"
+#include "race/flow/GamePlayController.h"
+#include "race/flow/UIKVDPanel.h"
+#include "race/recording/InputVCR.h"
+#include "race/track/TrackFile.h"
+
+using namespace drift;
+
+namespace {
+
+// Placeholder art: a box car coloured from its id, see-through in ghost mode.
+class BoxCarView : public Component, public CarView {
+public:
+    Ref<GameObject> body;
+    std::shared_ptr<Material> solid, ghost;
+
+    void InitModel(const std::string& carId, bool ghostModel) override {
+        uint32_t h = 2166136261u;
+        for (char c : carId) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        const Color color(0.35f + (h & 0xff) / 400.0f, 0.3f + ((h >> 8) & 0xff) / 400.0f, 0.3f + ((h >> 16) & 0xff) / 400.0f, 1);
+        solid = Material::Create(color);
+        ghost = Material::Create(Color(color.r, color.g, color.b, 0.45f), MaterialShading::Lit, MaterialBlend::Ghost);
+        SetGhost(ghostModel);
+    }
+    void EngineStart(bool ghostModel) override { SetGhost(ghostModel); }
+    void GhostMode(bool on) override { SetGhost(on); }
+    void Setvisible(bool view) override {
+        if (GameObject* b = body.Get()) b->SetActive(view);
+    }
+    void Pose(const CarPresentation& p) override {
+        transform().SetPosition(p.worldPosition);
+        transform().SetRotation(p.rotation);
+        if (GameObject* b = body.Get()) b->transform().SetLocalRotation(p.bodyLocalRotation);
+    }
+
+private:
+    void SetGhost(bool on) {
+        GameObject* b = body.Get();
+        if (!b || !solid) return;
+        for (auto* r : b->GetComponentsInChildren<MeshRenderer>(true)) r->material = on ? ghost : solid;
+    }
+};
+
+// Until the application controller raises LoadTrack when a race scene has
+// loaded, the race scene raises it itself, once, in its first frame.
+class RaceSceneStart : public Component {
+public:
+    void Start() override {
+        GamePlayController::RaiseGameplayEvent(PF_GamePlay::GameplayEventTypes::LoadTrack);
+        SetEnabled(false);
+    }
+};
+
+void BuildRibbon(BezierSolution::BezierSpline& spline) {
+    std::vector<Vector3> centre;
+    const int samples = 24 * std::max(1, spline.SegmentCount());
+    for (int i = 0; i < samples; ++i) centre.push_back(spline.GetPoint(static_cast<float>(i) / samples));
+    GameObject* road = GameObject::Create("Road");
+    road->AddComponent<MeshRenderer>(MeshBuilder::Ribbon(centre, 24, spline.loop), Material::Create({0.3f, 0.3f, 0.33f, 1}));
+    // Drift zones tinted: a wider ribbon under each run of drift-zone samples.
+    std::vector<Vector3> run;
+    auto flush = [&](bool right) {
+        if (run.size() >= 2) {
+            GameObject* zone = GameObject::Create("DriftZone");
+            zone->transform().SetPosition({0, -0.05f, 0});
+            const Color c = right ? Color(0.75f, 0.35f, 0.2f, 1) : Color(0.25f, 0.45f, 0.8f, 1);
+            zone->AddComponent<MeshRenderer>(MeshBuilder::Ribbon(run, 32, false), Material::Create(c));
+        }
+        run.clear();
+    };
+    bool lastRight = false;
+    for (int i = 0; i <= samples; ++i) {
+        const float t = static_cast<float>(i % samples) / samples;
+        const BezierSolution::BezierPoint* p = spline.GetBezierPoint(t);
+        const bool zone = p && p->driftAble;
+        const bool right = p && p->driftDir == BezierSolution::BezierPoint::DriftDir::Right;
+        if (!zone || (right != lastRight && !run.empty())) flush(lastRight);
+        if (zone) run.push_back(spline.GetPoint(t));
+        lastRight = right;
+    }
+    flush(lastRight);
+}
+
+} // namespace
+
+void RaceScenes::BuildCar(GameObject& root) {
+    root.AddComponent<InputVCR>();
+    BezierCar* car = RaceCarAssembly::Build(root, BezierCar::PlayMode::NormalPlayer);
+    auto* view = root.AddComponent<BoxCarView>();
+    GameObject* body = GameObject::Create("Body", &root.transform());
+    body->AddComponent<MeshRenderer>(MeshBuilder::Box({2.0f, 0.8f, 4.2f}), Material::Create(Color::white()));
+    GameObject* cabin = GameObject::Create("Cabin", &body->transform());
+    cabin->transform().SetLocalPosition({0, 0.7f, -0.3f});
+    cabin->AddComponent<MeshRenderer>(MeshBuilder::Box({1.6f, 0.6f, 2.0f}), Material::Create(Color::white()));
+    view->body = body;
+    car->SetView(view);
+}
+
+void RaceScenes::RegisterTemplates() {
+    Pools::Create(GamePlayController::CarPoolName)->AddItem(GamePlayController::CarItemName, &RaceScenes::BuildCar);
+}
+
+void RaceScenes::BuildRaceScene(const std::string& trackName) {
+    RegisterTemplates();
+    GameObject* camGo = GameObject::Create("RaceCamera");
+    camGo->SetTag("MainCamera");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->farClipPlane = 3000;
+    cam->fieldOfView = 30; // the stand-in follow camera's 40 / 65 framing, a car's size on screen
+    cam->backgroundColor = Color(0.45f, 0.62f, 0.8f, 1);
+    camGo->transform().SetPosition({0, 80, -60});
+    auto* raceCamera = camGo->AddComponent<DriftRaceCamera>();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetEulerAngles({50, -30, 0});
+    sun->AddComponent<Light>()->intensity = 0.9f;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetPosition({0, -0.2f, 0});
+    ground->AddComponent<MeshRenderer>(MeshBuilder::Quad({3000, 3000}), Material::Create({0.3f, 0.5f, 0.28f, 1}));
+
+    GameObject* controllerGo = GameObject::Create("GamePlayController");
+    auto* controller = controllerGo->AddComponent<GamePlayController>();
+    controller->_raceCamera = raceCamera;
+    auto track = TrackFile::LoadTrack(trackName);
+    if (track) {
+        BezierSolution::BezierSpline* spline = track.Value().Build();
+        controller->_path = spline;
+        BuildRibbon(*spline);
+    } else {
+        DRIFT_TRACE("race scene " + trackName + ": no track: " + track.Error().Text());
+    }
+    GameObject::Create("RaceSceneStart")->AddComponent<RaceSceneStart>();
+}
+
+void RaceScenes::Register() {
+    RegisterTemplates();
+    for (int id = static_cast<int>(SceneController::GameScenes::ScKVD_011);
+         id <= static_cast<int>(SceneController::GameScenes::ScKVD_071); ++id) {
+        const std::string name = SceneController::ToString(static_cast<SceneController::GameScenes>(id));
+        SceneManager::Register(name, id, [name] { BuildRaceScene(name); });
+    }
+}

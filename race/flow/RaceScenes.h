@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace drift {
+class GameObject;
+}
+
+// The race scenes and the car template: the pool "GamePlayerCar" (item
+// "CarPrefabPlayer": recorder, counters, tank, drift logic, car and a box
+// model) and one scene per race scene name of the scene switcher, each built
+// from content/race/tracks/<name>.json. The HUD and result templates are
+// racehud/'s (RaceHudTemplates).
+class RaceScenes {
+public:
+    // The car template and the scenes (build indexes 7 up, as SceneController::GameScenes numbers them).
+    static void Register();
+    static void RegisterTemplates();
+    // The scene: the track spline with its ribbon, the race camera, a light,
+    // the race controller and the scene's start.
+    static void BuildRaceScene(const std::string& trackName);
+    // The car template's builder.
+    static void BuildCar(drift::GameObject& root);
+};

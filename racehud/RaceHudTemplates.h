@@ -1,0 +1,17 @@
+#pragma once
+
+namespace drift {
+class GameObject;
+}
+
+// The race's screen templates (placeholder widgets until real art): the HUD
+// hub "KVDPanel" in the pool "GameUI" (drift button, boost button, turbo-start
+// pedal, the text line) and the result dialog "RaceResultPopup" in "PopupGame".
+// Each widget's pointer events go to its race component's handlers, one
+// finger each.
+class RaceHudTemplates {
+public:
+    static void Register();
+    static void BuildKVDPanel(drift::GameObject& root);
+    static void BuildRaceResultPopup(drift::GameObject& root);
+};
