@@ -1,6 +1,8 @@
 // The game tests' backend fixture: the real service behind every client, the fake for one call.
 #include "platform/backend/testing/BackendWorldTest.h"
 
+#include "backend/bridge/PF_Client.h"
+
 namespace {
 
 using namespace drift;
@@ -31,6 +33,26 @@ TEST_F(BackendWorldTest, GameClientsReachTheRealServiceAndTheFakeTakesOneCall) {
     ASSERT_TRUE(StepUntil([&] { return time.has_value(); }));
     EXPECT_EQ(time->Time.ToWireText(), "2024-01-01T00:00:00.000Z");
     EXPECT_EQ(Clock::UtcNowTicks(), UnixEpochTicks + kStartMs * TicksPerMillisecond);
+}
+
+TEST_F(BackendWorldTest, TheGamesOwnClientIsMadeForTheServiceAndSendsThroughTheFake) {
+    drift::BackendClient& game = PF_Client::Get();
+    EXPECT_EQ(game.Settings().baseAddress, service.BaseAddress());
+    Fake().TimeOut("LoginWithCustomID");
+    game.Settings().timeoutSeconds = 1;   // 60 frames
+    LoginWithCustomIDRequest login;
+    login.CustomId = "world-game-client";
+    login.CreateAccount = true;
+    std::optional<BackendError> timedOut;
+    int64_t sent = Time::frameCount();
+    game.LoginWithCustomID(login, nullptr, [&](const BackendError& e) { timedOut = e; });
+    ASSERT_TRUE(StepUntil([&] { return timedOut.has_value(); }));
+    EXPECT_EQ(Time::frameCount() - sent, 60);
+    EXPECT_FALSE(game.IsSignedIn());
+    bool signedIn = false;
+    game.LoginWithCustomID(login, [&](const LoginResult&) { signedIn = true; }, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return signedIn; }));
+    EXPECT_TRUE(game.IsSignedIn());
 }
 
 } // namespace
