@@ -16,6 +16,8 @@
 #include "race/input/BoostInput.h"
 #include "race/input/BoostStartPanel.h"
 #include "race/input/DriftInput.h"
+#include "race/model/CarModels.h"
+#include "race/model/CarSound.h"
 
 using namespace drift;
 
@@ -101,6 +103,9 @@ void RaceHudTemplates::BuildKVDPanel(GameObject& root) {
     auto* pedalPointer = pedal->gameObject()->AddComponent<PointerBinding>();
     pedalPointer->down = [panel] { panel->OnClickBoostStart(); };
     pedalPointer->up = [panel] { panel->OnClickBoostEnd(); };
+    GameObject* engineSound = GameObject::Create("EngineSound", &pedal->gameObject()->transform());
+    CarModels::BuildSoundModule(*engineSound);
+    panel->_carSoundModule = engineSound->GetComponent<CarSoundModule>();
     pedal->gameObject()->SetActive(false);
     hub->_boostStartPanel = panel;
 

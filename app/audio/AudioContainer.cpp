@@ -23,6 +23,12 @@ bool IsUISound(AudioManager::SoundName name) {
         return false;
     }
 }
+
+// The car sounds that run until stopped: the engines and the tyre screech.
+bool IsLooping(AudioManager::SoundName name) {
+    using S = AudioManager::SoundName;
+    return name == S::Engine01 || name == S::Engine01_UI || name == S::Tirescreech;
+}
 } // namespace
 
 void AudioContainer::Awake() {
@@ -39,8 +45,10 @@ void AudioContainer::RegisterTemplate() {
         AudioContainer* container = root.AddComponent<AudioContainer>();
         for (int i = 0; i < AudioManager::SoundNameCount; ++i) {
             const auto name = static_cast<AudioManager::SoundName>(i);
-            container->entries.push_back({AudioManager::NameOf(name), IsUISound(name) ? Audio::kUISound : Audio::kSound, false});
+            container->entries.push_back({AudioManager::NameOf(name), IsUISound(name) ? Audio::kUISound : Audio::kSound, IsLooping(name)});
         }
+        // The older single-sound car engine's clip.
+        container->entries.push_back({"i4_high", Audio::kSound, true});
         for (int i = 0; i < AudioManager::MusicNameCount; ++i)
             container->entries.push_back({AudioManager::NameOf(static_cast<AudioManager::MusicName>(i)), Audio::kMusic, true});
     });

@@ -258,7 +258,11 @@ drift::Routine DriftCar::SpinRoutine() {
     View().SetSpinSplatter(false);
     View().SetSpinSmoke(false, 0);
     co_await drift::Seconds(0.2);
-    if (CarPresentation* p = Presentation()) p->steering = 0;
+    // The spin's turn has ended where it began: a full circle, no roll.
+    if (CarPresentation* p = Presentation()) {
+        p->steering = 0;
+        p->bodyLocalRotation = Quaternion::identity();
+    }
     View().Steering(0, true);
     _driftState = DriftState::None;
 }

@@ -15,45 +15,14 @@
 #include "race/flow/DriftRaceCamera.h"
 #include "race/flow/GamePlayController.h"
 #include "race/flow/UIKVDPanel.h"
+#include "race/model/CarModelView.h"
+#include "race/model/CarModels.h"
 #include "race/recording/InputVCR.h"
 #include "race/track/TrackFile.h"
 
 using namespace drift;
 
 namespace {
-
-// Placeholder art: a box car coloured from its id, see-through in ghost mode.
-class BoxCarView : public Component, public CarView {
-public:
-    Ref<GameObject> body;
-    std::shared_ptr<Material> solid, ghost;
-
-    void InitModel(const std::string& carId, bool ghostModel) override {
-        uint32_t h = 2166136261u;
-        for (char c : carId) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        const Color color(0.35f + (h & 0xff) / 400.0f, 0.3f + ((h >> 8) & 0xff) / 400.0f, 0.3f + ((h >> 16) & 0xff) / 400.0f, 1);
-        solid = Material::Create(color);
-        ghost = Material::Create(Color(color.r, color.g, color.b, 0.45f), MaterialShading::Lit, MaterialBlend::Ghost);
-        SetGhost(ghostModel);
-    }
-    void EngineStart(bool ghostModel) override { SetGhost(ghostModel); }
-    void GhostMode(bool on) override { SetGhost(on); }
-    void Setvisible(bool view) override {
-        if (GameObject* b = body.Get()) b->SetActive(view);
-    }
-    void Pose(const CarPresentation& p) override {
-        transform().SetPosition(p.worldPosition);
-        transform().SetRotation(p.rotation);
-        if (GameObject* b = body.Get()) b->transform().SetLocalRotation(p.bodyLocalRotation);
-    }
-
-private:
-    void SetGhost(bool on) {
-        GameObject* b = body.Get();
-        if (!b || !solid) return;
-        for (auto* r : b->GetComponentsInChildren<MeshRenderer>(true)) r->material = on ? ghost : solid;
-    }
-};
 
 // Until the application controller raises LoadTrack when a race scene has
 // loaded, the race scene raises it itself, once, in its first frame.
@@ -99,19 +68,13 @@ void BuildRibbon(BezierSolution::BezierSpline& spline) {
 
 void RaceScenes::BuildCar(GameObject& root) {
     root.AddComponent<InputVCR>();
-    BezierCar* car = RaceCarAssembly::Build(root, BezierCar::PlayMode::NormalPlayer);
-    auto* view = root.AddComponent<BoxCarView>();
-    GameObject* body = GameObject::Create("Body", &root.transform());
-    body->AddComponent<MeshRenderer>(MeshBuilder::Box({2.0f, 0.8f, 4.2f}), Material::Create(Color::white()));
-    GameObject* cabin = GameObject::Create("Cabin", &body->transform());
-    cabin->transform().SetLocalPosition({0, 0.7f, -0.3f});
-    cabin->AddComponent<MeshRenderer>(MeshBuilder::Box({1.6f, 0.6f, 2.0f}), Material::Create(Color::white()));
-    view->body = body;
-    car->SetView(view);
+    RaceCarAssembly::Build(root, BezierCar::PlayMode::NormalPlayer);
+    CarModelView::Attach(root);
 }
 
 void RaceScenes::RegisterTemplates() {
     Pools::Create(GamePlayController::CarPoolName)->AddItem(GamePlayController::CarItemName, &RaceScenes::BuildCar);
+    CarModels::RegisterTemplates();
 }
 
 void RaceScenes::BuildRaceScene(const std::string& trackName) {

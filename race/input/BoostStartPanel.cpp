@@ -1,6 +1,7 @@
 #include "race/input/BoostStartPanel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/input/Input.h"
 
@@ -15,6 +16,11 @@ void BoostStartPanel::OnEnterTrack(drift::GameObject* /*goPlayer*/, int ownedSta
     if (drift::GameObject* h = hand.Get()) h->SetActive(true);
     _isBtnDown = false;
     engineRpm = BASIC_RPM;
+    if (CarSoundModule* sound = _carSoundModule.Get()) {
+        // A UI object in canvas units: never far from the listener.
+        sound->EngineStart(AudioManager::SoundName::Engine01_UI, std::numeric_limits<float>::max());
+        sound->SetEngineCurrentRPM(BASIC_RPM);
+    }
 }
 
 void BoostStartPanel::Update() {
@@ -24,6 +30,7 @@ void BoostStartPanel::Update() {
     _value = std::clamp(_isBtnDown ? _value + dt : _value - dt, 0.0f, 1.0f);
     if (ChargingGauge) ChargingGauge(_value);
     engineRpm = std::min(MAX_RPM, _value * 4800.0f + BASIC_RPM);
+    if (CarSoundModule* sound = _carSoundModule.Get()) sound->SetEngineCurrentRPM(engineRpm);
 }
 
 void BoostStartPanel::OnClickBoostStart() {

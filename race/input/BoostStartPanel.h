@@ -2,13 +2,15 @@
 #include <functional>
 
 #include "platform/core/Core.h"
+#include "race/model/CarSound.h"
 
 // The turbo-start pedal, shown during the countdown for cars with two or more
 // stars. Held, its gauge rises by 1 per second, released it falls by 1 per
 // second (kept within [0, 1]); a race that starts with the gauge within
 // [0.6, 0.82] starts with a full boost. The race key RaceButton::StartPedal
-// holds it too. The engine sound of the panel is the car sound's part: here
-// only its speed is kept (`engineRpm`).
+// holds it too. The panel's engine sound (`_carSoundModule`, set by its
+// template) starts on the track's entry and follows the gauge, from 3200 up to
+// MAX_RPM.
 class BoostStartPanel : public drift::Component {
 public:
     static constexpr float START_LINE_SUCCESS = 0.6f;
@@ -25,6 +27,7 @@ public:
     bool _isBtnDown = false;
     float _value = 0;
     float engineRpm = 0;
+    drift::Ref<CarSoundModule> _carSoundModule;
 
     void Update() override;
 

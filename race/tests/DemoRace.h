@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "RaceScenario.h"
+#include "app/audio/AudioContainer.h"
+#include "app/data/DataTable.h"
+#include "race/model/CarModelView.h"
+#include "race/model/CarModels.h"
 #include "race/track/TrackFile.h"
 
 namespace racetest {
@@ -111,16 +115,27 @@ struct DemoRace {
     int goalFrame = -1;
 
     // Builds the track and `carCount` cars (1 to 3) and starts them.
-    void Start(int carCount, bool presentation, int laps = 2) {
+    // With `models` every car shows through the real car view (models, effects,
+    // sound on the silent audio output).
+    void Start(int carCount, bool presentation, int laps = 2, bool models = false) {
         auto file = TrackFile::LoadTrack("demo");
         if (!file) return;
         track = file->Build();
+        if (models) {
+            DataTable::Instance()->data.carInfoDictionary.carIdToName = {{"car_001", "Pebble"}, {"car_002", "Badger"}, {"car_003", "Comet"}};
+            CarModels::RegisterTemplates();
+            AudioContainer::RegisterTemplate();
+        }
         const PlayMode modes[] = {PlayMode::NormalPlayer, PlayMode::ReplayCompetitor, PlayMode::ReplayGhost};
         const char* names[] = {"PlayerCar", "CompetitorCar", "GhostCar"};
         std::vector<ScriptedCarInput::Step> scripts[] = {DemoPlayerScript(), DemoRivalScript(), DemoGhostScript()};
         for (int i = 0; i < carCount && i < 3; ++i) {
             cars.push_back(MakeCar(names[i], modes[i], scripts[i]));
             cars.back().car->presentationEnabled = presentation;
+            if (models) {
+                CarModelView::Attach(*cars.back().object);
+                cars.back().car->InitCar("car_00" + std::to_string(i + 1));
+            }
             events.push_back(std::make_unique<CarEvents>());
             events.back()->Listen(cars.back());
         }

@@ -1,0 +1,89 @@
+// `drift --race` in a window on a virtual display: the cars are their models,
+// in their colours, with their engines running.
+#include <filesystem>
+#include <random>
+
+#include "ServicesFixture.h"
+#include "game/GameBoot.h"
+#include "game/RaceDevStart.h"
+#include "platform/audio/Audio.h"
+#include "platform/fs/Folders.h"
+#include "platform/render/testing/ScreenshotWindow.h"
+#include "platform/scene3d/Camera.h"
+#include "race/car/BezierCar.h"
+#include "race/flow/GamePlayController.h"
+#include "race/model/CarModelView.h"
+
+using namespace drift;
+
+namespace {
+
+class RaceScreenTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        std::random_device rd;
+        dataDir = std::filesystem::temp_directory_path() / ("drift-racescreen-" + std::to_string(rd()));
+        std::filesystem::create_directories(dataDir);
+        Folders::SetPersistentDataPath(dataDir);
+    }
+    void TearDown() override {
+        ServicesTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int k = 0; k < maxFrames; ++k) {
+            if (done()) return true;
+            clock.Advance(1.0 / 60.0);
+            Engine::StepFrame();
+        }
+        return done();
+    }
+    std::filesystem::path dataDir;
+};
+
+} // namespace
+
+TEST_F(RaceScreenTest, ThePlayersCarShowsItsBodyColourAndItsEngineRuns) {
+    std::string why;
+    auto screen = ScreenshotWindow::Open(&why);
+    if (!screen) GTEST_SKIP() << why;
+    GameBoot::RegisterScenes();
+    RaceDevStart::Begin(1, false);
+    auto racing = [] {
+        auto* c = Engine::FindObjectOfType<GamePlayController>();
+        return c && c->_inRacing;
+    };
+    ASSERT_TRUE(FramesUntil(racing, 60 * 40));
+    FramesUntil([] { return false; }, 90);
+    auto* controller = Engine::FindObjectOfType<GamePlayController>();
+    BezierCar* player = controller->_playerCar.Get();
+    ASSERT_NE(player, nullptr);
+    auto* view = player->GetComponent<CarModelView>();
+    ASSERT_TRUE(view && view->_modelController);
+    ModelController* mc = view->_modelController.Get();
+    ASSERT_TRUE(mc->_soundModule);
+    ASSERT_TRUE(screen->CaptureFrame());
+
+    // The bonnet (the cabin covers the body's centre), projected by the race
+    // camera, shows the body colour (lit).
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Vector3 bonnet = mc->_rendererBody.front()->transform().TransformPoint({0, 0.25f, 1.6f});
+    const Vector3 p = cam->WorldToScreenPoint(bonnet);
+    const auto px = screen->PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+    const Color body = mc->_matSpecular->color;
+    ASSERT_GT(body.r, body.g + 0.5f); // Pebble, car_001, is red
+    EXPECT_GT(px.r, px.g + 60) << px.r << " " << px.g << " " << px.b;
+    EXPECT_GT(px.r, px.b + 60);
+
+    // The engines run: the player's near its listener, with the pitch of its curve.
+    int engines = 0;
+    for (const AudioHandle& h : Audio::Instances())
+        if (h.name() == "Engine01" && h.isPlaying()) ++engines;
+    EXPECT_GE(engines, 1);
+    EXPECT_TRUE(mc->_soundModule->_nearCamera);
+    EXPECT_GT(mc->_soundModule->EngineCurrentRPM(), 3300);
+    screen.reset();
+}
