@@ -5,7 +5,7 @@
 #include "app/boot/GameContainer.h"
 #include "app/data/DataTable.h"
 #include "app/popup/PopupLayout.h"
-#include "backend/player/PF_GameData.h"
+#include "app/store/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/core/Core.h"
 #include "platform/device/Device.h"
@@ -30,9 +30,13 @@ void SeedLocalPlayer() {
         car.star = 2;
         PF_PlayerData::carList = {car};
         PF_PlayerData::PlayerData.tutorial = 1000;
+        // A league cache holding only the player: no rival is found, the default one races.
+        PF_PlayerData::PlayerId = "dev-player";
         drift::PlayerLeaderboardEntry me;
+        me.PlayFabId = "dev-player";
         me.StatValue = 1000;
-        PF_GameData::myLBEntry = me;
+        PF_GameData::totalLeaderboard = {me};
+        PF_GameData::myPosition = 0;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/data/DataTable.h"
+#include "backend/data/QV_Data.h"
 #include "platform/backend/BackendSettings.h"
 
 namespace {
@@ -54,6 +55,20 @@ void KelConstants::GetLevel(float totalExp, int& level) { level = GetLevel(total
 
 int KelConstants::GetLevel(float totalExp) { return static_cast<int>(std::floor(totalExp / _EXP_PER_LEVEL)) + 1; }
 
+int KelConstants::MaxLevel(const std::string& carId) {
+    const QV_Data& store = QV_Data::instance();
+    return MaxLevel(carId, store.garage.carList, store.carStatsList, store.carSpecs);
+}
+
+void KelConstants::Make_Tutorial_Improve1() { Make_Tutorial_Improve1(QV_Data::instance().garage.carList); }
+
+void KelConstants::Make_Tutorial_LevelUp() { Make_Tutorial_LevelUp(QV_Data::instance().garage.carList); }
+
+void KelConstants::Make_Tutorial_Improve2() {
+    QV_Data& store = QV_Data::instance();
+    Make_Tutorial_Improve2(store.garage.carList, store.playerCarId);
+}
+
 int KelConstants::MaxLevel(const std::string& carId, const std::vector<QV_O_CarItem>& garage,
                            const std::vector<QV_CarStats>& carStatsList, const QV_O_CarSpecData& carSpecs) {
     auto owned = std::find_if(garage.begin(), garage.end(), [&](const QV_O_CarItem& c) { return c.carId == carId; });
@@ -83,6 +98,9 @@ void KelConstants::Make_Tutorial_LevelUp(std::vector<QV_O_CarItem>& garage) {
 }
 
 void KelConstants::Make_Tutorial_Improve2(std::vector<QV_O_CarItem>& garage, std::string& playerCarId) {
+    // Only an owned tutorial car becomes the player's car.
+    bool owned = std::any_of(garage.begin(), garage.end(), [](const QV_O_CarItem& c) { return c.carId == TUTORIAL_CAR_ID; });
+    if (!owned) return;
     UpdateTutorialCar(garage, 2, 1, TUTORIAL_PART_AFTER_STAR2);
     playerCarId = TUTORIAL_CAR_ID;
 }

@@ -12,8 +12,8 @@
 // Shared constants and formulas of the game: race time and leaderboard value,
 // experience and level, the part-level cap of an owned car, the car look-ups of
 // the data table, the tutorial car's set-ups and the ids several screens name.
-// The functions that read the garage and the data store take what they read as
-// arguments until the store exists.
+// MaxLevel and the tutorial set-ups read and write the data store; their
+// argument forms hold the rules.
 class KelConstants {
 public:
     static constexpr int GACHA_COUNT_1 = 1;
@@ -91,6 +91,7 @@ public:
     // The car's part-level cap: 0 when the car is not in the garage; otherwise the
     // rarity's maximum level (of the car's stats row, the default row when it has
     // none) plus max(0, 2 × stars − 2).
+    static int MaxLevel(const std::string& carId);   // the player's garage, "CarStats" and car spec
     static int MaxLevel(const std::string& carId, const std::vector<QV_O_CarItem>& garage,
                         const std::vector<QV_CarStats>& carStatsList, const QV_O_CarSpecData& carSpecs);
 
@@ -107,6 +108,10 @@ public:
     // star 1, speed level 0, 30 parts (Improve1); star 1, speed level 1, 30 parts
     // (LevelUp); star 2, speed level 1, no parts (Improve2, which also makes it
     // the player's car). The other levels are 0; a garage without the car is left alone.
+    // The player's in-memory garage (Improve2 also selects the car in the store).
+    static void Make_Tutorial_Improve1();
+    static void Make_Tutorial_LevelUp();
+    static void Make_Tutorial_Improve2();
     static void Make_Tutorial_Improve1(std::vector<QV_O_CarItem>& garage);
     static void Make_Tutorial_LevelUp(std::vector<QV_O_CarItem>& garage);
     static void Make_Tutorial_Improve2(std::vector<QV_O_CarItem>& garage, std::string& playerCarId);

@@ -2,7 +2,8 @@
 
 // Enums that rows of the local data table share with the screens that own
 // them: SystemOption::LanguageType and BattlePassPopup::BattlePassType /
-// InfoListType are these very types (the records sit below those screens).
+// InfoListType and DriftShop::ProductCategory are these very types (the records
+// sit below those screens).
 struct GameEnums {
     // The languages a player can choose.
     enum class LanguageType : int {
@@ -29,5 +30,17 @@ struct GameEnums {
         WinPoint2 = 3,
         LeaguePoint3 = 4,
         WinPoint3 = 5,
+    };
+    // The shop's product rows; a catalog bundle's "category" text names one.
+    enum class ProductCategory : int {
+        Hotdeal = 0,
+        LimitedDeal = 1,
+        Car = 2,
+        Gem = 3,
+        Gold = 4,
+        Max = 5,
+        Limited = 6,
+        Todaydeal = 7,
+        Ticket = 8,
     };
 };

@@ -60,6 +60,11 @@ const data_ItemType* data_ItemType::Find(Type type) {
     return First(Table().itemTypeList, [&](const data_ItemType& r) { return r.type == type; });
 }
 
+int data_MissionInfo::GetQualify(int id) {
+    const data_MissionInfo* row = FindById(id);
+    return row ? row->qualify : 1000;
+}
+
 const data_MissionInfo* data_MissionInfo::FindById(int id) {
     return First(Table().missionInfoList, [&](const data_MissionInfo& r) { return r.id == id; });
 }

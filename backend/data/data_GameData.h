@@ -73,6 +73,8 @@ struct data_MissionInfo {
     int rewardType = 0;           // a data_ItemType::Type value
 
     static const data_MissionInfo* FindById(int id);
+    // The mission's target value; 1000 when the table has no such mission.
+    static int GetQualify(int id);
 };
 DRIFT_RECORD(data_MissionInfo, id, alias, desc, icon, reward, qualify, rewardType)
 

@@ -1,5 +1,6 @@
 #include "backend/gameplay/PF_GamePlay.h"
 
+#include "backend/data/QV_Data.h"
 #include "platform/reset/ProcessReset.h"
 
 namespace {
@@ -47,3 +48,5 @@ namespace {
 // The test reset of this service (see ProcessReset).
 [[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &PF_GamePlay::ResetStatics);
 } // namespace
+
+const std::string& PF_GamePlay::PlayerId() { return QV_Data::instance().playerId; }

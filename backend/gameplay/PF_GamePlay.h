@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <string>
 
 #include "backend/data/RecordingData.h"
 #include "backend/gameplay/UB_RACE_RESULT.h"
@@ -110,6 +111,8 @@ public:
 
     // Empties the own and rally maps; every other field keeps its value.
     static void ResetData();
+    // The signed-in player's id, from the data store.
+    static const std::string& PlayerId();
 
     // The own latest run and the rally opponent of a track, or null.
     static Recording RecordingDataMine(int trackKey);

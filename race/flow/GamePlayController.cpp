@@ -10,7 +10,7 @@
 #include "app/util/KelConstants.h"
 #include "backend/analytics/MarlAnalytics.h"
 #include "backend/gameplay/PF_GamePlay.h"
-#include "backend/player/PF_GameData.h"
+#include "app/store/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/pool/Pools.h"
 #include "platform/time/Calendar.h"

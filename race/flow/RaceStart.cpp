@@ -8,7 +8,7 @@
 #include "app/overlay/GameplayChannels.h"
 #include "app/scene/SceneController.h"
 #include "backend/gameplay/PF_GamePlay.h"
-#include "backend/player/PF_GameData.h"
+#include "app/store/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/core/Core.h"
 #include "platform/fs/Folders.h"

@@ -1,6 +1,6 @@
 #include "race/replay/ReplayRecording.h"
 
-#include "backend/player/PF_GameData.h"
+#include "app/store/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/prefs/KeyedSaveFile.h"
 #include "platform/trace/Trace.h"

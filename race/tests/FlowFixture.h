@@ -10,7 +10,7 @@
 #include "RaceScenario.h"
 #include "app/data/DataTable.h"
 #include "backend/gameplay/PF_GamePlay.h"
-#include "backend/player/PF_GameData.h"
+#include "app/store/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/NullAudioOutput.h"

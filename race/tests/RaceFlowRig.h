@@ -9,7 +9,7 @@
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"
 #include "backend/gameplay/PF_GamePlay.h"
-#include "backend/player/PF_GameData.h"
+#include "app/store/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/core/Core.h"
 #include "race/car/BezierCar.h"
@@ -53,12 +53,16 @@ struct RaceFlowRig {
         PF_PlayerData::carList = {car};
         PF_PlayerData::PlayerData.tutorial = 1000;
         PF_PlayerData::PlayerData.raceCount = 40;
+        // The league cache: the player at 20 and the remembered rival above.
         drift::PlayerLeaderboardEntry me, other;
+        me.PlayFabId = PF_PlayerData::PlayerId;
         me.StatValue = 1000;
         me.Position = 20;
+        other.PlayFabId = "rig-rival";
         other.StatValue = 1200;
-        PF_GameData::myLBEntry = me;
-        PF_GameData::competitorLBEntry = other;
+        other.Position = 19;
+        PF_GameData::totalLeaderboard = {me, other};
+        PF_GameData::SetCompetitorInfo("rig-rival");
         PF_GameData::myPosition = 20;
         PF_GamePlay::RaceType = UB_RACE_TYPE::Tournament;
         PF_GamePlay::selectedTrackKey = 1;

@@ -203,6 +203,7 @@ TEST_F(RaceSaveTest, APersonalBestIsSavedThenItsStatisticsPosted) {
     RaceSavePath::SetCurrent(path);
     BareRace race(800000, 700000);
     PF_PlayerData::PlayerId = PF_PlayerData::AccountInfo.PlayFabId = me.Session().playFabId;
+    PF_GameData::totalLeaderboard[0].PlayFabId = PF_PlayerData::PlayerId;   // the own league entry
     race.controller->EndRace();
     ASSERT_EQ(PF_GamePlay::RaceResult, UB_RACE_RESULT::Win_MySelf);
     EXPECT_TRUE(PF_GamePlay::NeedUpdate_LeaderBoard);

@@ -34,6 +34,7 @@ TEST_F(RaceSceneSaveTest, ARaceToTheGoalSavesItsRecordingAndPostsItsStatistics) 
     RaceHudTemplates::Register();
     RaceFlowRig::SeedData();
     PF_PlayerData::PlayerId = PF_PlayerData::AccountInfo.PlayFabId = me.Session().playFabId;
+    PF_GameData::totalLeaderboard[0].PlayFabId = PF_PlayerData::PlayerId;   // the own league entry
     RaceFlowRig rig;
     rig.BuildScene();
     rig.Frame(clock, 3); // LoadTrack and its load routine

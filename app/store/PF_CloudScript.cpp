@@ -1,0 +1,27 @@
+#include "app/store/PF_CloudScript.h"
+
+#include "platform/reset/ProcessReset.h"
+#include "platform/trace/Trace.h"
+
+namespace {
+PF_CloudScript::Save& Installed() {
+    static PF_CloudScript::Save save;
+    return save;
+}
+} // namespace
+
+void PF_CloudScript::UpdatePlayerData(const std::function<void(bool)>& done) {
+    if (!Installed()) {
+        drift::Trace::Warning("progress save requested with no save installed");
+        return;
+    }
+    Installed()(done);
+}
+
+void PF_CloudScript::SetUpdatePlayerData(Save save) { Installed() = std::move(save); }
+
+void PF_CloudScript::ResetStatics() { Installed() = nullptr; }
+
+namespace {
+[[maybe_unused]] const bool registered = drift::ProcessReset::Add(drift::ResetOrder::Services, &PF_CloudScript::ResetStatics);
+} // namespace
