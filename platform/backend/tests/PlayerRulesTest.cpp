@@ -119,10 +119,10 @@ TEST_F(PlayerRulesTest, StatisticUpdatesOutsideTheTitlesRulesChangeNothing) {
         int code;   // 0: allowed
     };
     const Case cases[] = {
-        {"league delta within the step", "league_point_01", 1000, 0},
+        {"league delta within the step", "league_point_01", 10000, 0},
         {"negative league delta within the step", "league_point_01", -30, 0},
         {"undeclared statistic", "free_points", 5, 1195},
-        {"league delta beyond the step", "league_point_01", 1001, 1073},
+        {"league delta beyond the step", "league_point_01", 10001, 1073},
         {"largest int as a delta", "league_point_01", 2147483647, 1073},
         {"smallest int as a delta", "league_point_01", -2147483647 - 1, 1073},
         {"record above the largest race value", "TR_RacingPark", 1200001, 1073},
@@ -137,14 +137,14 @@ TEST_F(PlayerRulesTest, StatisticUpdatesOutsideTheTitlesRulesChangeNothing) {
         }
     }
     EXPECT_EQ(Statistics(a), (std::vector<std::pair<std::string, int>>{{"TR_RacingPark", 1200000},
-                                                                       {"league_point_01", 1470}}));
+                                                                       {"league_point_01", 10470}}));
 
     // One refused entry refuses the whole update.
     UpdatePlayerStatisticsRequest mixed;
     mixed.Statistics = {StatisticUpdate{"league_point_01", 10, std::nullopt},
                         StatisticUpdate{"free_points", 1, std::nullopt}};
     EXPECT_EQ(Run(a, &Client::UpdatePlayerStatistics, mixed).Code(), 1195);
-    EXPECT_EQ(Statistics(a)[1].second, 1470);
+    EXPECT_EQ(Statistics(a)[1].second, 10470);
 }
 
 TEST_F(PlayerRulesTest, CurrencyAddsFollowTheTitlesClientGrants) {
