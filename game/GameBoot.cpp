@@ -29,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "race/flow/RaceScenes.h"
 #include "racehud/RaceHudTemplates.h"
+#include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
 
@@ -169,6 +170,7 @@ void GameBoot::RegisterScenes() {
     // The race scenes ("ScKVD_011" ...) with their car, HUD and result templates.
     RaceScenes::Register();
     RaceHudTemplates::Register();
+    ToolkitDemoScene::Register(); // developer scene of the toolkit (drift --toolkit-demo)
 }
 
 void GameBoot::BuildSplashScene() {

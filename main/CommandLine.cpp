@@ -48,6 +48,8 @@ void Declare(CLI::App& app, DriftOptions& o) {
         ->group(run);
     app.add_flag("--test-screen", o.testScreen, "Run the presentation layer's test scene instead of the game")
         ->group(run);
+    app.add_flag("--toolkit-demo", o.toolkitDemo, "Run the toolkit's scene (circle, curve, road) instead of the game")
+        ->group(run);
     CLI::Option* race =
         app.add_option("--race", o.raceTrack, "Straight into the race of the data table's track TRACK_ID (no ticket spent)")
             ->type_name("TRACK_ID")

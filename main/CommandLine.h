@@ -10,6 +10,7 @@ struct DriftOptions {
     std::string screenshot;
     int width = 1280, height = 720;
     bool testScreen = false;
+    bool toolkitDemo = false;
     std::filesystem::path dataDir;    // empty: the default data folder; else absolute
     std::filesystem::path contentDir; // empty: the default content root; else absolute
     bool trace = false;

@@ -21,6 +21,7 @@
 #include "platform/render/Display.h"
 #include "platform/trace/Trace.h"
 #include "server/LocalService.h"
+#include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
 
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dbDir, ec);
         so.databasePath = (dbDir / "drift.db").string();
         so.contentDir = (Folders::ContentRoot() / "title").string();
+        so.threads = 1;           // one player's game: a few requests at a time
+        so.databaseThreads = 2;
         embedded = std::make_unique<server::LocalService>();
         try {
             embedded->Start(so);
@@ -114,6 +117,9 @@ int main(int argc, char** argv) {
     if (opt.testScreen) {
         DevTestScreen::Register();
         SceneManager::LoadScene(DevTestScreen::kSceneName);
+    } else if (opt.toolkitDemo) {
+        GameBoot::RegisterScenes();
+        SceneManager::LoadScene(ToolkitDemoScene::kSceneName);
     } else {
         // The game boots through the splash into the login scene.
         GameBoot::RegisterScenes();

@@ -36,9 +36,9 @@ bool IsIdText(const std::string& text) {
 } // namespace
 
 void AccountOperations::Register(OperationTable& table) {
-    table.Add("/Client/LoginWithCustomID", Auth::None, true, LoginWithCustomID);
-    table.Add("/Client/LoginWithGoogleAccount", Auth::None, true, LoginWithGoogleAccount);
-    table.Add("/Client/LoginWithGameCenter", Auth::None, true, LoginWithGameCenter);
+    table.Add("/Client/LoginWithCustomID", Auth::None, OperationTable::Writes::WhenNeeded, LoginWithCustomID);
+    table.Add("/Client/LoginWithGoogleAccount", Auth::None, OperationTable::Writes::WhenNeeded, LoginWithGoogleAccount);
+    table.Add("/Client/LoginWithGameCenter", Auth::None, OperationTable::Writes::WhenNeeded, LoginWithGameCenter);
     table.Add("/Client/UpdateUserTitleDisplayName", Auth::SessionTicket, true, UpdateUserTitleDisplayName);
     table.Add("/Client/LinkGoogleAccount", Auth::SessionTicket, true, LinkGoogleAccount);
     table.Add("/Client/UnlinkGoogleAccount", Auth::SessionTicket, true, UnlinkGoogleAccount);
@@ -87,7 +87,6 @@ Json AccountOperations::Login(OperationContext& ctx, const char* kind, const std
     auto& db = ctx.db;
     bool create = ctx.request.OptBool("CreateAccount").value_or(false);
     const Json* info = ctx.request.OptObject("InfoRequestParameters");
-    Sessions::DeleteExpired(db, ctx.now);
 
     bool created = false;
     PlayerRecord player;
@@ -97,13 +96,15 @@ Json AccountOperations::Login(OperationContext& ctx, const char* kind, const std
     } else {
         if (!create) throw ApiError(ErrorCode::AccountNotFound, "User not found");
         PlayerAccounts::CheckAccess(db, false, std::nullopt);
+        ctx.RequireWrite();
         player = PlayerAccounts::Create(db, origination, ctx.now);
         PlayerAccounts::Link(db, player.id, kind, externalId);
         created = true;
     }
-    std::optional<int64_t> previousLogin = player.lastLogin;
-    PlayerAccounts::RecordLogin(db, player.id, ctx.now);
-    auto session = Sessions::Create(db, ctx.title.TitleId(), player.id, ctx.now, ctx.env.sessionLifetimeMs);
+    // Written a moment later with other logins; tickets are checked without a stored session.
+    std::optional<int64_t> previousLogin = ctx.title.Logins().Record(player.id, player.lastLogin, ctx.now);
+    auto session =
+        Sessions::Create(ctx.title.TicketKey(), ctx.title.TitleId(), player.id, ctx.now, ctx.env.sessionLifetimeMs);
 
     Json result;
     result["SessionTicket"] = session.ticket;

@@ -6,9 +6,10 @@ ConnectionPool::Lease::~Lease() {
     if (connection) pool->Return(std::move(connection));
 }
 
-ConnectionPool::ConnectionPool(std::string path, size_t size) : path(std::move(path)) {
+ConnectionPool::ConnectionPool(std::string path, size_t size, const SqliteOpenOptions& options)
+    : path(std::move(path)) {
     for (size_t i = 0; i < (size == 0 ? 1 : size); ++i)
-        idle.push_back(std::make_unique<SqliteConnection>(this->path));
+        idle.push_back(std::make_unique<SqliteConnection>(this->path, options));
 }
 
 ConnectionPool::Lease ConnectionPool::Acquire() {

@@ -27,7 +27,8 @@ public:
         std::unique_ptr<SqliteConnection> connection;
     };
 
-    ConnectionPool(std::string path, size_t size);
+    ConnectionPool(std::string path, size_t size, const SqliteOpenOptions& options = {});
+    const std::string& Path() const { return path; }
     Lease Acquire();
 
 private:

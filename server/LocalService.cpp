@@ -1,34 +1,127 @@
 #include "server/LocalService.h"
 
+#include <sched.h>
+#include <sys/resource.h>
+
 #include <atomic>
-#include <cstdio>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
 
-#include <httplib.h>
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
 
 #include "server/ApiError.h"
+#include "server/HttpFrontEnd.h"
 #include "server/OperationTable.h"
 #include "server/RequestDispatcher.h"
+#include "server/Sessions.h"
+#include "server/SqliteTransaction.h"
 #include "server/StandInSignIn.h"
 #include "server/TitleContent.h"
 #include "server/TitleStore.h"
 
 namespace drift::server {
 
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+constexpr auto kHousekeepingPeriod = std::chrono::milliseconds(200);
+constexpr auto kCheckpointPeriod = std::chrono::seconds(1);
+constexpr auto kExpiredSessionsPeriod = std::chrono::minutes(10);
+
+double MillisecondsSince(Steady::time_point start) {
+    return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+// Many idle connections need many descriptors: use what the hard limit allows.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+size_t DescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1'000'000;
+    return static_cast<size_t>(limit.rlim_cur);
+}
+
+} // namespace
+
 struct LocalService::Running {
     LocalServiceOptions options;
     TitleContent::TitleIds ids;
+    std::unique_ptr<RequestLog> log;
     std::unique_ptr<TitleStore> live;
     std::unique_ptr<TitleStore> development;
     ServiceEnvironment env;
     OperationTable operations = OperationTable::Standard();
     std::unique_ptr<RequestDispatcher> dispatcher;
-    httplib::Server http;
-    std::thread thread;
-    std::atomic<bool> listenEnded{false};
+    std::unique_ptr<boost::asio::thread_pool> databaseThreads;
+    std::unique_ptr<HttpFrontEnd> front;
     int port = 0;
+
+    std::thread housekeeping;
+    std::mutex housekeepingMutex;
+    std::condition_variable housekeepingWake;
+    bool ending = false;
+    std::string lastHousekeepingFault;
+
+    void LogAnswer(const RequestDispatcher::Answer& answer, Steady::time_point start) {
+        log->Request(RequestLog::Entry{answer.operation, answer.status, answer.errorName, MillisecondsSince(start),
+                                       answer.playerId, answer.cause});
+    }
+
+    // Last-login times, checkpoints and old session rows, outside the request path.
+    void Housekeep() {
+        auto nextCheckpoint = Steady::now() + kCheckpointPeriod;
+        auto nextSessionSweep = Steady::now();
+        std::unique_lock lock(housekeepingMutex);
+        for (;;) {
+            housekeepingWake.wait_for(lock, kHousekeepingPeriod, [&] { return ending; });
+            if (ending) break;
+            lock.unlock();
+            bool checkpoint = Steady::now() >= nextCheckpoint;
+            bool sweep = Steady::now() >= nextSessionSweep;
+            for (TitleStore* title : {live.get(), development.get()}) Upkeep(*title, checkpoint, sweep, false);
+            if (checkpoint) nextCheckpoint = Steady::now() + kCheckpointPeriod;
+            if (sweep) nextSessionSweep = Steady::now() + kExpiredSessionsPeriod;
+            lock.lock();
+        }
+    }
+
+    void Upkeep(TitleStore& title, bool checkpoint, bool sweep, bool final) {
+        try {
+            if (title.Logins().Pending() > 0 || sweep) {
+                auto writeLock = title.LockWrites(final ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(100));
+                auto db = title.Pool().Acquire();
+                title.Logins().Flush(*db);
+                if (sweep) {
+                    SqliteTransaction tx(*db, SqliteTransaction::Kind::Write);
+                    Sessions::DeleteExpired(*db, env.clock->NowMs());
+                    tx.Commit();
+                }
+            }
+            if (checkpoint) {
+                auto db = title.Pool().Acquire();
+                auto q = db->Query(final ? "PRAGMA wal_checkpoint(TRUNCATE)" : "PRAGMA wal_checkpoint(PASSIVE)");
+                while (q.Next()) {
+                }
+            }
+            lastHousekeepingFault.clear();
+        } catch (const std::exception& e) {
+            std::string fault = title.DatabasePath() + ": " + e.what();
+            if (fault != lastHousekeepingFault || final)
+                log->Warning("cannot write the pending last-login times or checkpoint " + fault);
+            lastHousekeepingFault = fault;
+        }
+    }
 };
 
 LocalService::LocalService() = default;
@@ -42,6 +135,13 @@ std::string LocalService::DevelopmentDatabasePath(const std::string& liveDatabas
     return (path.parent_path() / (stem + ".dev" + ext)).string();
 }
 
+size_t LocalService::UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 int LocalService::Start(const std::string& databasePath, int port) {
     LocalServiceOptions options;
     options.databasePath = databasePath;
@@ -52,19 +152,43 @@ int LocalService::Start(const std::string& databasePath, int port) {
 int LocalService::Start(const LocalServiceOptions& options) {
     if (running) throw std::runtime_error("the backend service is already running");
     if (options.databasePath.empty()) throw std::runtime_error("no database path given");
-    if (auto warning = StandInSignIn::CheckListenAddress(options.host, options.allowStandInSignIn); !warning.empty())
-        std::fprintf(stderr, "drift-backend: %s\n", warning.c_str());
+    const std::string standInWarning = StandInSignIn::CheckListenAddress(options.host, options.allowStandInSignIn);
     if (options.testFunctions) functions.RegisterTestFunctions();
     auto r = std::make_unique<Running>();
     r->options = options;
     r->ids = TitleContent::ReadTitleIds(options.contentDir);
-    size_t connections = std::max<size_t>(1, options.threads);
-    r->live = std::make_unique<TitleStore>(r->ids.live, options.databasePath, connections);
-    r->development =
-        std::make_unique<TitleStore>(r->ids.development, DevelopmentDatabasePath(options.databasePath), connections);
+    r->log = std::make_unique<RequestLog>(options.logLevel, options.accessLogPath, options.logToStderr);
+    if (!standInWarning.empty()) r->log->Warning(standInWarning);
+
+    const std::string livePath = options.databasePath;
+    const std::string devPath = DevelopmentDatabasePath(options.databasePath);
+    for (const std::string& path : {livePath, devPath}) {
+        std::string problem = SqliteConnection::QuickCheck(path, options.storageVfs);
+        if (!problem.empty())
+            throw std::runtime_error("database " + path + " is damaged (" + problem +
+                                     "); it was left as it is: restore it from a copy or move it aside");
+    }
+
+    const size_t cores = UsableCores();
+    const size_t ioThreads = options.threads > 0 ? options.threads : cores;
+    const size_t dbThreads = options.databaseThreads > 0 ? options.databaseThreads : std::max<size_t>(4, cores);
+    SqliteOpenOptions storage;
+    storage.vfs = options.storageVfs;
+    r->live = std::make_unique<TitleStore>(r->ids.live, livePath, dbThreads + 1, storage);
+    r->development = std::make_unique<TitleStore>(r->ids.development, devPath, dbThreads + 1, storage);
     for (TitleStore* title : {r->live.get(), r->development.get()}) {
+        if (!title->StartWarning().empty()) {
+            r->log->Warning("database " + title->DatabasePath() + " cannot be written (" + title->StartWarning() +
+                            "): reads and logins of existing accounts are served, writes answer ServiceUnavailable");
+            continue;
+        }
         auto db = title->Pool().Acquire();
-        TitleContent::Seed(*db, options.contentDir, options.reseed);
+        bool seeded = false;
+        {
+            SqliteTransaction tx(*db, SqliteTransaction::Kind::Read);
+            seeded = TitleContent::IsSeeded(*db);   // with the current content format
+        }
+        if (!seeded || options.reseed) TitleContent::Seed(*db, options.contentDir, true);
     }
     r->env.clock = &clock;
     r->env.functions = &functions;
@@ -73,56 +197,66 @@ int LocalService::Start(const LocalServiceOptions& options) {
         r->operations,
         std::map<std::string, TitleStore*>{{r->ids.live, r->live.get()}, {r->ids.development, r->development.get()}},
         r->env);
+    r->databaseThreads = std::make_unique<boost::asio::thread_pool>(dbThreads);
 
-    auto& http = r->http;
-    size_t threads = std::max<size_t>(1, options.threads);
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http.set_payload_max_length(options.maxBodyBytes);
-    http.set_tcp_nodelay(true);   // answers are small; Nagle would hold them for the peer's delayed ACK
-    http.set_keep_alive_max_count(100000);
-    http.set_keep_alive_timeout(options.keepAliveSeconds);
-    RequestDispatcher* dispatcher = r->dispatcher.get();
-    http.Post(R"(/[A-Za-z]+/[A-Za-z0-9_]+)", [dispatcher](const httplib::Request& req, httplib::Response& res) {
-        auto answer = dispatcher->Handle(req.path, req.get_header_value("X-Authorization"),
-                                         req.get_header_value("X-EntityToken"), req.body);
-        res.status = answer.status;
-        res.set_content(answer.body, "application/json");
-    });
-    http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        ApiError error = res.status == 413
-                             ? ApiError(ErrorCode::BodyTooLarge, "The request body is larger than allowed", 413)
-                         : res.status == 404 ? ApiError(ErrorCode::InvalidAPIEndpoint, "Unknown endpoint " + req.path, 404)
-                                             : ApiError(ErrorCode::InvalidRequest, "The request could not be read",
-                                                        res.status);
-        res.set_content(error.ToWire().dump(), "application/json");
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-
-    int bound = options.port == 0 ? http.bind_to_any_port(options.host)
-                                  : (http.bind_to_port(options.host, options.port) ? options.port : -1);
-    if (bound <= 0)
-        throw std::runtime_error("cannot listen on " + options.host + ":" + std::to_string(options.port));
-    r->port = bound;
-    std::atomic<bool>& ended = r->listenEnded;
-    r->thread = std::thread([&http, &ended] {
-        http.listen_after_bind();
-        ended = true;
-    });
-    // Stop() only works once the server runs, so Start returns after that.
-    while (!http.is_running() && !ended) std::this_thread::yield();
-    if (ended) {
-        r->thread.join();
-        throw std::runtime_error("the HTTP server stopped at once");
+    RaiseDescriptorLimit();
+    HttpFrontEndOptions http;
+    http.host = options.host;
+    http.port = options.port;
+    http.ioThreads = ioThreads;
+    // Keep descriptors for the databases and the log beside the connections.
+    http.maxConnections = std::min(options.maxConnections, DescriptorLimit() > 128 ? DescriptorLimit() - 128 : 1);
+    http.maxBodyBytes = options.maxBodyBytes;
+    http.maxHeaderBytes = options.maxHeaderBytes;
+    http.idleTimeout = std::chrono::milliseconds(options.idleTimeoutMs);
+    http.readTimeout = std::chrono::milliseconds(options.readTimeoutMs);
+    Running* rp = r.get();
+    r->front = std::make_unique<HttpFrontEnd>(
+        http,
+        [rp](HttpRequest request, HttpFrontEnd::Reply reply) {
+            auto start = Steady::now();
+            boost::asio::post(*rp->databaseThreads, [rp, start, request = std::move(request),
+                                                     reply = std::move(reply)]() mutable {
+                rp->dispatcher->Handle(
+                    RequestDispatcher::Request{std::move(request.path), std::move(request.sessionTicket),
+                                               std::move(request.entityToken), std::move(request.body)},
+                    [rp, start, reply = std::move(reply)](RequestDispatcher::Answer answer) {
+                        rp->LogAnswer(answer, start);
+                        reply(answer.status, std::move(answer.body));
+                    });
+            });
+        },
+        [rp](int status, const std::string& errorName) {
+            if (status == 0) rp->log->Debug("connection dropped: " + errorName);
+            else rp->log->Request(RequestLog::Entry{"(http)", status, errorName, 0, {}, {}});
+        });
+    try {
+        r->port = r->front->Start();
+    } catch (...) {
+        r->databaseThreads->join();
+        throw;
     }
+    r->housekeeping = std::thread([rp] { rp->Housekeep(); });
+    r->log->Info("serving http://" + options.host + ":" + std::to_string(r->port) + " (live title " + r->ids.live +
+                 " in " + livePath + ", development title " + r->ids.development + " in " + devPath + "; " +
+                 std::to_string(ioThreads) + " I/O threads, " + std::to_string(dbThreads) + " database threads)");
     running = std::move(r);
-    return bound;
+    return running->port;
 }
 
 void LocalService::Stop() {
     if (!running) return;
-    running->http.stop();
-    if (running->thread.joinable()) running->thread.join();
+    auto& r = *running;
+    r.front->Stop(std::chrono::milliseconds(5000), [&r] { r.databaseThreads->join(); });
+    {
+        std::lock_guard lock(r.housekeepingMutex);
+        r.ending = true;
+    }
+    r.housekeepingWake.notify_all();
+    if (r.housekeeping.joinable()) r.housekeeping.join();
+    for (TitleStore* title : {r.live.get(), r.development.get()}) r.Upkeep(*title, true, false, true);
+    r.log->Info("stopped");
+    r.log->Flush();
     running.reset();
 }
 
@@ -134,6 +268,20 @@ std::string LocalService::BaseAddress() const {
 std::string LocalService::LiveTitleId() const { return running ? running->ids.live : std::string(); }
 std::string LocalService::DevelopmentTitleId() const { return running ? running->ids.development : std::string(); }
 
+RequestLog& LocalService::Log() {
+    if (!running) throw std::runtime_error("the backend service is not running");
+    return *running->log;
+}
+
+void LocalService::FlushLogins() {
+    if (!running) return;
+    for (TitleStore* title : {running->live.get(), running->development.get()}) {
+        auto writeLock = title->LockWrites();
+        auto db = title->Pool().Acquire();
+        title->Logins().Flush(*db);
+    }
+}
+
 LocalService::Answer LocalService::Dispatch(const std::string& path, const std::string& sessionTicket,
                                            const std::string& entityToken, const std::string& body) {
     if (!running) throw std::runtime_error("the backend service is not running");
@@ -141,7 +289,9 @@ LocalService::Answer LocalService::Dispatch(const std::string& path, const std::
         ApiError error(ErrorCode::BodyTooLarge, "The request body is larger than allowed", 413);
         return Answer{413, error.ToWire().dump()};
     }
+    auto start = Steady::now();
     auto answer = running->dispatcher->Handle(path, sessionTicket, entityToken, body);
+    running->LogAnswer(answer, start);
     return Answer{answer.status, answer.body};
 }
 

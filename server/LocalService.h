@@ -5,6 +5,7 @@
 
 #include "server/AdminCommands.h"
 #include "server/CloudScriptRegistry.h"
+#include "server/RequestLog.h"
 #include "server/ServiceClock.h"
 
 namespace drift::server {
@@ -15,20 +16,28 @@ struct LocalServiceOptions {
     std::string contentDir = std::string(DRIFT_CONTENT_DIR) + "/title";
     std::string host = "127.0.0.1";
     int port = 0;                         // 0: any free port
-    size_t threads = 8;
+    size_t threads = 0;                   // I/O threads; 0: one per core this process may run on
+    size_t databaseThreads = 0;           // threads for the blocking database work; 0: one per core, at least 4
+    size_t maxConnections = 4096;         // open connections; beyond, a new one is answered 503 and closed
     bool reseed = false;                  // load the title content again even if seeded before
     int64_t sessionLifetimeMs = 24LL * 3600 * 1000;
     size_t maxBodyBytes = 1024 * 1024;
-    int keepAliveSeconds = 2;
+    size_t maxHeaderBytes = 16 * 1024;
+    int idleTimeoutMs = 30'000;           // a kept-alive connection waiting for its next request
+    int readTimeoutMs = 10'000;           // from a request's first byte to its last
+    RequestLog::Level logLevel = RequestLog::Level::Error;
+    std::string accessLogPath;            // "" for standard error only
+    bool logToStderr = true;
+    std::string storageVfs;               // a SQLite VFS by name ("" for the default; tests inject faults)
     // Serve the stand-in Google and Game Center sign-ins on a non-loopback host (StandInSignIn).
     bool allowStandInSignIn = false;
     // Register the test server functions ("TestEcho", "TestRefuse"); tests and --test-functions.
     bool testFunctions = false;
 };
 
-// The backend service in this process: an HTTP server on loopback with a thread pool, answering
-// the client operations for the live and the development title from their SQLite databases.
-// Used by the game's embedded default, by test fixtures and by the drift-backend program.
+// The backend service in this process: the event-driven HTTP front end on loopback, database
+// threads, and the client operations for the live and the development title from their SQLite
+// databases. Used by the game's embedded default, by test fixtures and by the drift-backend program.
 class LocalService {
 public:
     LocalService();
@@ -36,11 +45,13 @@ public:
     LocalService(const LocalService&) = delete;
     LocalService& operator=(const LocalService&) = delete;
 
-    // Opens (and on first use seeds) the databases and starts serving; answers the bound port.
-    // Throws std::runtime_error when the databases, the content or the port cannot be used.
+    // Checks the databases (SQLite's quick check; a damaged file is refused, never rewritten),
+    // opens (and on first use seeds) them and starts serving; answers the bound port. Throws
+    // std::runtime_error when the databases, the content or the port cannot be used.
     int Start(const std::string& databasePath, int port = 0);
     int Start(const LocalServiceOptions& options);
-    // Stops serving and closes the databases; safe to call twice.
+    // Stops accepting, lets the requests in flight finish, writes the pending last-login times,
+    // checkpoints the write-ahead logs and closes the databases; safe to call twice.
     void Stop();
 
     bool IsRunning() const;
@@ -53,8 +64,14 @@ public:
     CloudScriptRegistry& Functions() { return functions; }
     // Operator commands on the live title, or on the development title.
     AdminCommands Admin(bool development = false);
+    // The service's log (while running).
+    RequestLog& Log();
+    // Writes the pending last-login times now (they are otherwise written a moment later).
+    void FlushLogins();
 
     static std::string DevelopmentDatabasePath(const std::string& liveDatabasePath);
+    // The cores this process may run on (at least 1).
+    static size_t UsableCores();
 
     // One request handled exactly as over HTTP, without the socket (tests and tools in this
     // process). Answers the HTTP status and the JSON body.

@@ -21,6 +21,10 @@ struct ServiceEnvironment {
     int64_t sessionLifetimeMs = 24LL * 3600 * 1000;
 };
 
+// Thrown by an operation that runs first without a write transaction (a login) when it finds it
+// has to write after all (a new account); the dispatcher runs it again with one.
+struct WriteNeeded {};
+
 // What one operation works with: the request, the title's database inside the request's
 // transaction, the service's time for this request and the signed-in player (empty for logins).
 struct OperationContext {
@@ -33,6 +37,11 @@ struct OperationContext {
     int64_t now = 0;
     std::string playerId;
     std::string titlePlayerId;
+    bool writable = true;   // false while a login runs without a write transaction
+
+    void RequireWrite() const {
+        if (!writable) throw WriteNeeded{};
+    }
 };
 
 using OperationHandler = std::function<nlohmann::ordered_json(OperationContext&)>;

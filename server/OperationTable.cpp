@@ -11,7 +11,11 @@
 namespace drift::server {
 
 void OperationTable::Add(const std::string& path, Auth auth, bool writes, OperationHandler handler) {
-    operations[path] = Operation{auth, writes, std::move(handler)};
+    Add(path, auth, writes ? Writes::Yes : Writes::No, std::move(handler));
+}
+
+void OperationTable::Add(const std::string& path, Auth auth, Writes access, OperationHandler handler) {
+    operations[path] = Operation{auth, access == Writes::Yes, std::move(handler), access};
 }
 
 const OperationTable::Operation* OperationTable::Find(const std::string& path) const {

@@ -1,5 +1,8 @@
 #include "server/RequestDispatcher.h"
 
+#include <future>
+#include <optional>
+
 #include "server/ApiError.h"
 #include "server/PlayerAccounts.h"
 #include "server/ServiceClock.h"
@@ -12,8 +15,49 @@ namespace drift::server {
 
 using Json = nlohmann::ordered_json;
 
+namespace {
+
+RequestDispatcher::Answer Success(Json data, const std::string& playerId) {
+    RequestDispatcher::Answer out;
+    out.playerId = playerId;
+    if (out.playerId.empty() && data.is_object()) {
+        // A login: the player it signed in.
+        auto it = data.find("PlayFabId");
+        if (it != data.end() && it->is_string()) out.playerId = it->get<std::string>();
+    }
+    Json answer;
+    answer["code"] = 200;
+    answer["status"] = "OK";
+    answer["data"] = std::move(data);
+    out.status = 200;
+    out.body = answer.dump();
+    return out;
+}
+
+RequestDispatcher::Answer InternalFailure(const std::string& cause) {
+    auto out = RequestDispatcher::ErrorAnswer(
+        ApiError(ErrorCode::InternalServerError, "The service failed to handle the request", 500));
+    out.cause = cause;
+    return out;
+}
+
+} // namespace
+
 RequestDispatcher::Answer RequestDispatcher::ErrorAnswer(const ApiError& error) {
-    return Answer{error.httpStatus, error.ToWire().dump()};
+    Answer out;
+    out.status = error.httpStatus;
+    out.body = error.ToWire().dump();
+    out.errorName = std::string(ErrorName(error.code));
+    if (error.httpStatus >= 500) out.cause = error.message;
+    return out;
+}
+
+RequestDispatcher::Answer RequestDispatcher::FaultAnswer(const SqliteError& error) {
+    if (!error.IsStorageFault()) return InternalFailure(error.what());
+    auto out = ErrorAnswer(ApiError(ErrorCode::ServiceUnavailable,
+                                    "The service cannot store data right now; try again later", 503));
+    out.cause = error.what();
+    return out;
 }
 
 bool RequestDispatcher::NestingWithin(const std::string& body, int maxDepth) {
@@ -47,19 +91,34 @@ TitleStore* RequestDispatcher::TitleFor(const std::string& titleId) const {
     return it == titles.end() ? nullptr : it->second;
 }
 
-RequestDispatcher::Answer RequestDispatcher::Handle(const std::string& path, const std::string& sessionTicket,
-                                                    const std::string& entityToken, const std::string& body) const {
+Json RequestDispatcher::Execute(const OperationTable::Operation& op, OperationContext& ctx,
+                                const Request& request) const {
+    if (op.auth != OperationTable::Auth::None) {
+        const std::string& key = ctx.title.TicketKey();
+        Sessions::Caller caller = op.auth == OperationTable::Auth::EntityToken
+                                      ? Sessions::ByEntityToken(ctx.db, key, request.entityToken, ctx.now)
+                                      : Sessions::ByTicket(ctx.db, key, request.sessionTicket, ctx.now);
+        ctx.playerId = caller.playerId;
+        ctx.titlePlayerId = caller.titlePlayerId;
+        PlayerAccounts::CheckAccess(ctx.db, caller.banned, caller.displayName);
+    }
+    return op.handler(ctx);
+}
+
+void RequestDispatcher::Handle(Request request, Done done) const {
+    Answer answer;
+    const OperationTable::Operation* op = operations.Find(request.path);
+    std::string operation = op ? request.path : std::string();
     try {
-        const OperationTable::Operation* op = operations.Find(path);
-        if (!op) throw ApiError(ErrorCode::InvalidAPIEndpoint, "Unknown operation " + path, 404);
-        if (!NestingWithin(body, kMaxNesting))
+        if (!op) throw ApiError(ErrorCode::InvalidAPIEndpoint, "Unknown operation " + request.path, 404);
+        if (!NestingWithin(request.body, kMaxNesting))
             throw ApiError(ErrorCode::InvalidRequest, "The request body nests deeper than " +
                                                           std::to_string(kMaxNesting) + " levels");
-        Json request = body.empty() ? Json::object() : Json::parse(body, nullptr, false);
-        if (request.is_discarded()) throw ApiError(ErrorCode::InvalidRequest, "The request body is not valid JSON");
-        if (!request.is_object())
-            throw ApiError(ErrorCode::InvalidRequest, "The request body must be a JSON object");
-        RequestReader reader(request);
+        auto body = std::make_shared<Json>(request.body.empty() ? Json::object()
+                                                                : Json::parse(request.body, nullptr, false));
+        if (body->is_discarded()) throw ApiError(ErrorCode::InvalidRequest, "The request body is not valid JSON");
+        if (!body->is_object()) throw ApiError(ErrorCode::InvalidRequest, "The request body must be a JSON object");
+        RequestReader reader(*body);
 
         TitleStore* title = nullptr;
         if (op->auth == OperationTable::Auth::None) {
@@ -68,7 +127,7 @@ RequestDispatcher::Answer RequestDispatcher::Handle(const std::string& path, con
             if (!title) throw ApiError(ErrorCode::InvalidTitleId, "Unknown title " + titleId);
         } else {
             const std::string& credential =
-                op->auth == OperationTable::Auth::EntityToken ? entityToken : sessionTicket;
+                op->auth == OperationTable::Auth::EntityToken ? request.entityToken : request.sessionTicket;
             title = TitleFor(Sessions::TitleOf(credential));
             if (!title) {
                 if (op->auth == OperationTable::Auth::EntityToken)
@@ -81,33 +140,80 @@ RequestDispatcher::Answer RequestDispatcher::Handle(const std::string& path, con
             }
         }
 
-        auto db = title->Pool().Acquire();
-        std::unique_lock writeLock(title->WriteMutex(), std::defer_lock);
-        if (op->writes) writeLock.lock();
-        SqliteTransaction tx(*db, op->writes ? SqliteTransaction::Kind::Write : SqliteTransaction::Kind::Read);
-        OperationContext ctx{*db, *title, env, reader, env.clock->NowMs(), {}, {}};
-        if (op->auth != OperationTable::Auth::None) {
-            Sessions::Caller caller = op->auth == OperationTable::Auth::EntityToken
-                                          ? Sessions::ByEntityToken(*db, entityToken, ctx.now)
-                                          : Sessions::ByTicket(*db, sessionTicket, ctx.now);
-            PlayerAccounts::CheckAccess(*db, caller.banned, caller.displayName);
-            ctx.playerId = caller.playerId;
-            ctx.titlePlayerId = caller.titlePlayerId;
+        int64_t now = env.clock->NowMs();
+        bool needsWrite = false;
+        {
+            auto db = title->Pool().Acquire();
+            std::unique_lock<WaitLimitedLock> writeLock;
+            if (op->writes) writeLock = title->LockWrites();
+            SqliteTransaction tx(*db, op->writes ? SqliteTransaction::Kind::Write : SqliteTransaction::Kind::Read);
+            OperationContext ctx{*db, *title, env, reader, now, {}, {}};
+            ctx.writable = op->access != OperationTable::Writes::WhenNeeded;
+            try {
+                answer = Success(Execute(*op, ctx, request), ctx.playerId);
+                CheckAnswerSize(*db, answer.body);
+                tx.Commit();
+            } catch (const WriteNeeded&) {
+                needsWrite = true;
+            }
         }
-        Json data = op->handler(ctx);
-        Json answer;
-        answer["code"] = 200;
-        answer["status"] = "OK";
-        answer["data"] = std::move(data);
-        std::string text = answer.dump();
-        CheckAnswerSize(*db, text);
-        tx.Commit();
-        return Answer{200, std::move(text)};
+        if (needsWrite) {
+            Register(*op, *title, std::move(request), std::move(body), now, std::move(done));
+            return;
+        }
     } catch (const ApiError& error) {
-        return ErrorAnswer(error);
+        answer = ErrorAnswer(error);
+    } catch (const SqliteError& error) {
+        answer = FaultAnswer(error);
     } catch (const std::exception& e) {
-        return ErrorAnswer(ApiError(ErrorCode::InternalServerError, std::string("The service failed: ") + e.what(), 500));
+        answer = InternalFailure(e.what());
+    } catch (const WriteNeeded&) {
+        answer = InternalFailure("an operation asked for a write outside its write transaction");
     }
+    answer.operation = operation;
+    done(std::move(answer));
+}
+
+void RequestDispatcher::Register(const OperationTable::Operation& op, TitleStore& title, Request request,
+                                 std::shared_ptr<Json> body, int64_t now, Done done) const {
+    struct State {
+        Request request;
+        std::shared_ptr<Json> body;
+        Answer answer;
+        Done done;
+    };
+    auto state = std::make_shared<State>(State{std::move(request), std::move(body), {}, std::move(done)});
+    auto work = [this, &op, &title, state, now](SqliteConnection& db) {
+        RequestReader reader(*state->body);
+        OperationContext ctx{db, title, env, reader, now, {}, {}};
+        try {
+            state->answer = Success(Execute(op, ctx, state->request), ctx.playerId);
+            CheckAnswerSize(db, state->answer.body);
+            return true;
+        } catch (const ApiError& error) {
+            state->answer = ErrorAnswer(error);
+        } catch (const SqliteError& error) {
+            state->answer = FaultAnswer(error);
+        } catch (const std::exception& e) {
+            state->answer = InternalFailure(e.what());
+        }
+        return false;
+    };
+    auto settle = [state](bool committed, const std::string& cause) {
+        Answer answer = std::move(state->answer);
+        if (!committed) answer = FaultAnswer(SqliteError(cause, 5 /* busy: nothing was stored, a retry may work */));
+        answer.operation = state->request.path;
+        state->done(std::move(answer));
+    };
+    title.Registrations().Submit(work, settle);
+}
+
+RequestDispatcher::Answer RequestDispatcher::Handle(const std::string& path, const std::string& sessionTicket,
+                                                    const std::string& entityToken, const std::string& body) const {
+    std::promise<Answer> promise;
+    auto future = promise.get_future();
+    Handle(Request{path, sessionTicket, entityToken, body}, [&promise](Answer answer) { promise.set_value(std::move(answer)); });
+    return future.get();
 }
 
 } // namespace drift::server

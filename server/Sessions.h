@@ -7,8 +7,12 @@
 
 namespace drift::server {
 
-// Signed-in sessions: a random 128-bit session ticket (header "X-Authorization") and an entity
-// token (header "X-EntityToken") per login, both expiring after the session lifetime.
+// Signed-in sessions. A session ticket (header "X-Authorization") and an entity token (header
+// "X-EntityToken") are issued per login; the service checks both by itself, without a stored
+// session row: "TITLE-PLAYER-EXPIRES-NONCE-MAC", where MAC is HMAC-SHA-256 (first 128 bits) of the
+// other fields and the credential's kind under the title's secret key, which lives in the title's
+// database (so tickets outlive a restart) and is never logged or sent. Ban, maintenance and the
+// player's existence are checked on every request from the database.
 class Sessions {
 public:
     struct Session {
@@ -24,15 +28,19 @@ public:
     };
 
     // Tickets start with the title id so a request finds its title's database.
-    static Session Create(SqliteConnection& db, const std::string& titleId, const std::string& playerId,
+    static Session Create(const std::string& key, const std::string& titleId, const std::string& playerId,
                           int64_t now, int64_t lifetimeMs);
-    // Throws NotAuthenticated (missing), InvalidSessionTicket (unknown or expired).
-    static Caller ByTicket(SqliteConnection& db, const std::string& ticket, int64_t now);
+    // Throws NotAuthenticated (missing), InvalidSessionTicket (forged, unknown or expired).
+    static Caller ByTicket(SqliteConnection& db, const std::string& key, const std::string& ticket, int64_t now);
     // Throws EntityTokenMissing, EntityTokenInvalid, EntityTokenExpired.
-    static Caller ByEntityToken(SqliteConnection& db, const std::string& token, int64_t now);
+    static Caller ByEntityToken(SqliteConnection& db, const std::string& key, const std::string& token, int64_t now);
+    // Drops the stored sessions of older versions of the service once they expired.
     static void DeleteExpired(SqliteConnection& db, int64_t now);
     // The title id a ticket or token was issued for ("" when it has none).
     static std::string TitleOf(const std::string& credential);
+
+    // The title's secret key from its database, made on first use (inside a write transaction).
+    static std::string LoadOrCreateKey(SqliteConnection& db);
 };
 
 } // namespace drift::server

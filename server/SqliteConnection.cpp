@@ -1,12 +1,15 @@
 #include "server/SqliteConnection.h"
 
+#include <filesystem>
+
 #include <sqlite3.h>
 
 namespace drift::server {
 
 namespace {
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
-    throw SqliteError(what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+    throw SqliteError(what + ": " + (db ? sqlite3_errmsg(db) : "no database"),
+                      db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE);
 }
 } // namespace
 
@@ -60,19 +63,83 @@ std::optional<int64_t> SqliteQuery::OptInt(int col) const {
     return Int(col);
 }
 
-SqliteConnection::SqliteConnection(const std::string& path) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+bool SqliteError::IsStorageFault() const {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL: return true;
+    default: return false;
+    }
+}
+
+bool SqliteError::IsCorruption() const {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+namespace {
+// SQLite's memory statistics take one process-wide lock on every allocation, which the database
+// threads then queue on. It can only be switched off before SQLite starts (otherwise the call is
+// refused and changes nothing).
+const bool kMemoryStatisticsOff = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+} // namespace
+
+SqliteConnection::SqliteConnection(const std::string& path, const SqliteOpenOptions& options) {
+    (void)kMemoryStatisticsOff;
+    int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                SQLITE_OPEN_NOMUTEX;
+    const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, vfs);
+    if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        int code = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
         db = nullptr;
-        throw SqliteError("cannot open database " + path + ": " + message);
+        throw SqliteError("cannot open database " + path + ": " + message, code);
     }
-    sqlite3_busy_timeout(db, 10000);
+    sqlite3_busy_timeout(db, options.busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
-    Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=NORMAL");
-    Exec("PRAGMA foreign_keys=ON");
+    if (options.readOnly) return;
+    try {
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=NORMAL");
+        Exec("PRAGMA foreign_keys=ON");
+        Exec("PRAGMA wal_autocheckpoint=0");
+    } catch (...) {
+        sqlite3_close(db);
+        db = nullptr;
+        throw;
+    }
+}
+
+bool SqliteConnection::IsReadOnly() const { return sqlite3_db_readonly(db, "main") == 1; }
+bool SqliteConnection::InTransaction() const { return sqlite3_get_autocommit(db) == 0; }
+
+std::string SqliteConnection::QuickCheck(const std::string& path, const std::string& vfs) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0) return {};
+    try {
+        SqliteOpenOptions options;
+        options.vfs = vfs;
+        options.readOnly = true;
+        SqliteConnection check(path, options);
+        auto q = check.Query("PRAGMA quick_check(5)");
+        std::string problems;
+        while (q.Next()) {
+            std::string line = q.Text(0);
+            if (line == "ok") continue;
+            if (!problems.empty()) problems += "; ";
+            problems += line;
+        }
+        return problems;
+    } catch (const SqliteError& e) {
+        return e.what();
+    }
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -85,7 +152,7 @@ void SqliteConnection::Exec(const char* fixedSql) {
     if (sqlite3_exec(db, fixedSql, nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : "unknown error";
         sqlite3_free(message);
-        throw SqliteError(std::string("exec failed: ") + text);
+        throw SqliteError(std::string("exec failed: ") + text, sqlite3_extended_errcode(db));
     }
 }
 
@@ -96,7 +163,7 @@ sqlite3_stmt* SqliteConnection::Prepare(std::string_view sql) {
     auto it = statements.find(key);
     if (it != statements.end()) {
         // A cached statement still being stepped by an outer query must not be reset under it.
-        if (sqlite3_stmt_busy(it->second)) throw SqliteError("statement reused while active: " + key);
+        if (sqlite3_stmt_busy(it->second)) throw SqliteError("statement reused while active: " + key, SQLITE_MISUSE);
         return it->second;
     }
     sqlite3_stmt* stmt = nullptr;

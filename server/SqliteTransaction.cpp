@@ -3,24 +3,26 @@
 namespace drift::server {
 
 SqliteTransaction::SqliteTransaction(SqliteConnection& db, Kind kind) : db(db) {
-    db.Exec(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    db.Run(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 SqliteTransaction::~SqliteTransaction() {
     if (!open) return;
     try {
-        db.Exec("ROLLBACK");
+        db.Run("ROLLBACK");
     } catch (...) {
         // The connection already left the transaction (a failed statement rolled it back).
     }
 }
 
 void SqliteTransaction::Commit() {
-    db.Exec("COMMIT");
+    db.Run("COMMIT");
     open = false;
 }
 
-SqliteSavepoint::SqliteSavepoint(SqliteConnection& db) : db(db) { db.Exec("SAVEPOINT handler"); }
+SqliteSavepoint::SqliteSavepoint(SqliteConnection& db, const char* name) : db(db), name(name) {
+    db.Run("SAVEPOINT " + this->name);
+}
 
 SqliteSavepoint::~SqliteSavepoint() {
     if (open) {
@@ -32,13 +34,13 @@ SqliteSavepoint::~SqliteSavepoint() {
 }
 
 void SqliteSavepoint::Release() {
-    db.Exec("RELEASE handler");
+    db.Run("RELEASE " + name);
     open = false;
 }
 
 void SqliteSavepoint::Rollback() {
-    db.Exec("ROLLBACK TO handler");
-    db.Exec("RELEASE handler");
+    db.Run("ROLLBACK TO " + name);
+    db.Run("RELEASE " + name);
     open = false;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "server/SqliteConnection.h"
 
 namespace drift::server {
@@ -22,13 +24,15 @@ private:
 // A nested savepoint; rolled back (and released) unless released explicitly.
 class SqliteSavepoint {
 public:
-    explicit SqliteSavepoint(SqliteConnection& db);
+    // `name` is fixed text from the code.
+    explicit SqliteSavepoint(SqliteConnection& db, const char* name = "handler");
     ~SqliteSavepoint();
     void Release();
     void Rollback();
 
 private:
     SqliteConnection& db;
+    std::string name;
     bool open = true;
 };
 

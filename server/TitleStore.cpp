@@ -1,5 +1,8 @@
 #include "server/TitleStore.h"
 
+#include <stdexcept>
+
+#include "server/Sessions.h"
 #include "server/SqliteTransaction.h"
 
 namespace drift::server {
@@ -90,16 +93,48 @@ CREATE TABLE IF NOT EXISTS player_tags(
 )SQL";
 } // namespace
 
-TitleStore::TitleStore(std::string titleId, const std::string& databasePath, size_t connections)
-    : titleId(std::move(titleId)), pool(databasePath, connections) {
+TitleStore::TitleStore(std::string titleId, const std::string& databasePath, size_t connections,
+                       const SqliteOpenOptions& options)
+    : titleId(std::move(titleId)), pool(databasePath, connections, options) {
     auto db = pool.Acquire();
-    SqliteTransaction tx(*db, SqliteTransaction::Kind::Write);
-    CreateSchema(*db);
-    auto stored = Meta(*db, "title_id");
-    if (!stored) SetMeta(*db, "title_id", this->titleId);
-    else if (*stored != this->titleId)
-        throw SqliteError("database belongs to title " + *stored + ", not " + this->titleId);
-    tx.Commit();
+    if (db->IsReadOnly()) {
+        startWarning = "the file is read-only";
+    } else {
+        try {
+            SqliteTransaction tx(*db, SqliteTransaction::Kind::Write);
+            CreateSchema(*db);
+            auto stored = Meta(*db, "title_id");
+            if (!stored) SetMeta(*db, "title_id", this->titleId);
+            else if (*stored != this->titleId)
+                throw std::runtime_error("database " + databasePath + " belongs to title " + *stored + ", not " +
+                                         this->titleId);
+            ticketKey = Sessions::LoadOrCreateKey(*db);
+            tx.Commit();
+            return;
+        } catch (const SqliteError& e) {
+            if (!e.IsStorageFault()) throw;
+            startWarning = e.what();
+        }
+    }
+    // The file cannot be written now: serve what it holds if it is a complete title database.
+    SqliteTransaction tx(*db, SqliteTransaction::Kind::Read);
+    bool hasMeta = db->Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'meta'").Next();
+    auto stored = hasMeta ? Meta(*db, "title_id") : std::nullopt;
+    auto key = hasMeta ? Meta(*db, "ticket_key") : std::nullopt;
+    if (!stored || !key)
+        throw std::runtime_error("database " + databasePath + " cannot be written and has no title yet: " +
+                                 startWarning);
+    if (*stored != this->titleId)
+        throw std::runtime_error("database " + databasePath + " belongs to title " + *stored + ", not " +
+                                 this->titleId);
+    ticketKey = *key;
+}
+
+std::unique_lock<WaitLimitedLock> TitleStore::LockWrites(std::chrono::milliseconds wait) {
+    std::unique_lock lock(writeMutex, std::defer_lock);
+    if (!lock.try_lock_for(wait))
+        throw SqliteError("the title's write lock is held by another request for too long", 5 /* SQLITE_BUSY */);
+    return lock;
 }
 
 void TitleStore::CreateSchema(SqliteConnection& db) { db.Exec(kSchema); }

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
     const auto parsed = ParseArgs({"--headless", "--frames", "2147483647", "--screenshot", "shot.png", "--size",
-                                   "800x600", "--test-screen", "--data-dir=/tmp/d", "--content-dir", "content", "--trace",
+                                   "800x600", "--test-screen", "--toolkit-demo", "--data-dir=/tmp/d", "--content-dir", "content", "--trace",
                                    "--backend", "http://127.0.0.1:18700/"});
     ASSERT_FALSE(parsed.exit) << parsed.error;
     const DriftOptions& o = parsed.options;
@@ -57,6 +57,7 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
     EXPECT_TRUE(o.testScreen);
+    EXPECT_TRUE(o.toolkitDemo);
     EXPECT_EQ(o.dataDir, fs::path("/tmp/d"));
     EXPECT_EQ(o.contentDir, dir / "content");
     EXPECT_TRUE(o.trace);
@@ -64,6 +65,7 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
 
     const DriftOptions defaults = ParseArgs({}).options;
     EXPECT_FALSE(defaults.headless);
+    EXPECT_FALSE(defaults.toolkitDemo);
     EXPECT_EQ(defaults.frames, -1);
     EXPECT_EQ(defaults.width, 1280);
     EXPECT_EQ(defaults.height, 720);

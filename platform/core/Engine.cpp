@@ -523,6 +523,7 @@ void Engine::Reset() {
     w.frameDepth = 0;
     constructionDepth_ = 0;
     quitRequested_ = false;
+    playing_ = true;
     PacingWait() = nullptr;
     w.prototypeBuild = false;
     MainThreadQueue::Clear();

@@ -98,6 +98,12 @@ public:
     static void RequestQuit() { quitRequested_.store(true); }
     static bool QuitRequested() { return quitRequested_.load(); }
 
+    // Whether the game is running (true in every build: the window, headless
+    // runs and tests). Tool components that only collect their data in a
+    // running game read it; a test turns it off to act as an editing session.
+    static bool IsPlaying() { return playing_; }
+    static void SetPlaying(bool playing) { playing_ = playing; }
+
     // Destroys every object at once and clears routines, scenes, templates, time
     // and the quit request. The frame hooks stay: the layers that added them
     // (tweens, input, UI drawing, audio) add them once per process and rely on it.
@@ -132,6 +138,7 @@ private:
 
     static inline int constructionDepth_ = 0;
     static inline std::atomic<bool> quitRequested_ = false;
+    static inline bool playing_ = true;
 };
 
 // Marks the objects created inside it as one tree under construction: their

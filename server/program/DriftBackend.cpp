@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "server/AdminCommands.h"
 #include "server/LocalService.h"
@@ -18,20 +19,20 @@ using namespace drift::server;
 
 namespace {
 
-const char* kUsage = R"(usage:
-  drift-backend --db PATH [--port N] [--host ADDR] [--threads N] [--content DIR] [--seed]
-                [--allow-standin-signin] [--test-functions]
-      serve the live and the development title (--seed loads the title content again first);
-      a --host other than loopback needs --allow-standin-signin (the stand-in Google and Game
-      Center sign-ins accept identities anyone can make); --test-functions registers the test
-      server functions "TestEcho" and "TestRefuse"
-  drift-backend --db PATH [--dev] [--content DIR] COMMAND ...
-      seed                              load the title content again
-      maintenance on|off                switch maintenance (only white-listed display names get in)
-      whitelist add|remove NAME         change the maintenance white list
-      ban|unban PLAYER                  set or clear a player's ban
-      set-currency PLAYER CODE AMOUNT   set a balance
-      login-tracker PLAYER VALUE        write the read-only "LoginTracker" value
+const char* kCommands = R"(
+Serving: drift-backend --db PATH [--port N] [--host ADDR] [--threads N] [--seed] ...
+  serves the live and the development title until SIGTERM or SIGINT (--seed loads the title
+  content again first). Without a COMMAND the program serves. A --host other than loopback
+  needs --allow-standin-signin (the stand-in Google and Game Center sign-ins accept identities
+  anyone can make).
+
+Operator commands: drift-backend --db PATH [--dev] [--content DIR] COMMAND ...
+  seed                              load the title content again
+  maintenance on|off                switch maintenance (only white-listed display names get in)
+  whitelist add|remove NAME         change the maintenance white list
+  ban|unban PLAYER                  set or clear a player's ban
+  set-currency PLAYER CODE AMOUNT   set a balance
+  login-tracker PLAYER VALUE        write the read-only "LoginTracker" value
   PLAYER is a player id, a custom id or a display name; --dev picks the development title.
 )";
 
@@ -50,31 +51,38 @@ bool ParseInt(const std::string& text, long long& out) {
     }
 }
 
-int Serve(LocalServiceOptions options) {
+int Serve(const LocalServiceOptions& options) {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);   // before the server threads start
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);   // before any service thread starts
+    std::signal(SIGPIPE, SIG_IGN);
     LocalService service;
     int port = service.Start(options);
     std::cout << "drift-backend serving " << service.BaseAddress() << " (live title " << service.LiveTitleId()
               << ", development title " << service.DevelopmentTitleId() << ") on port " << port << std::endl;
     int received = 0;
     sigwait(&signals, &received);
+    service.Log().Info(std::string("received ") + (received == SIGTERM ? "SIGTERM" : "SIGINT") + ", stopping");
     service.Stop();
+    std::cout << "drift-backend stopped" << std::endl;
     return 0;
 }
 
-int Command(const std::string& dbPath, bool dev, const std::string& contentDir, const std::vector<std::string>& args) {
+int Command(const std::string& dbPath, bool dev, const std::string& contentDir, const std::vector<std::string>& args,
+            const std::string& usage) {
     auto ids = TitleContent::ReadTitleIds(contentDir);
     std::string path = dev ? LocalService::DevelopmentDatabasePath(dbPath) : dbPath;
-    TitleStore title(dev ? ids.development : ids.live, path, 1);
+    // A serving process holds the write lock only briefly; wait longer than a request would.
+    SqliteOpenOptions storage;
+    storage.busyTimeoutMs = 10'000;
+    TitleStore title(dev ? ids.development : ids.live, path, 1, storage);
     ServiceClock clock;
     AdminCommands admin(title, clock);
     const std::string& name = args[0];
     auto need = [&](size_t count) {
-        if (args.size() != count) throw std::runtime_error("wrong number of arguments for " + name + "\n" + kUsage);
+        if (args.size() != count) throw std::runtime_error("wrong number of arguments for " + name + "\n" + usage);
     };
     auto player = [&](const std::string& text) {
         auto id = admin.FindPlayer(text);
@@ -109,7 +117,7 @@ int Command(const std::string& dbPath, bool dev, const std::string& contentDir, 
             throw std::runtime_error("VALUE must be a 32-bit integer");
         admin.SetLoginTracker(player(args[1]), static_cast<int32_t>(value));
     } else {
-        throw std::runtime_error("unknown command " + name + "\n" + kUsage);
+        throw std::runtime_error("unknown command " + name + "\n" + usage);
     }
     std::cout << "done" << std::endl;
     return 0;
@@ -119,42 +127,68 @@ int Command(const std::string& dbPath, bool dev, const std::string& contentDir, 
 
 int main(int argc, char** argv) {
     LocalServiceOptions options;
+    options.logLevel = RequestLog::Level::Info;
     bool dev = false;
+    std::string logLevel = "info";
+    double idleSeconds = options.idleTimeoutMs / 1000.0;
+    double readSeconds = options.readTimeoutMs / 1000.0;
     std::vector<std::string> command;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::runtime_error(arg + " needs a value");
-            return argv[++i];
-        };
-        try {
-            long long number = 0;
-            if (arg == "--db") options.databasePath = value();
-            else if (arg == "--port") {
-                if (!ParseInt(value(), number) || number < 0 || number > 65535) return Fail("--port needs 0 to 65535");
-                options.port = static_cast<int>(number);
-            } else if (arg == "--threads") {
-                if (!ParseInt(value(), number) || number < 1 || number > 256) return Fail("--threads needs 1 to 256");
-                options.threads = static_cast<size_t>(number);
-            } else if (arg == "--host") options.host = value();
-            else if (arg == "--content") options.contentDir = value();
-            else if (arg == "--seed") options.reseed = true;
-            else if (arg == "--allow-standin-signin") options.allowStandInSignIn = true;
-            else if (arg == "--test-functions") options.testFunctions = true;
-            else if (arg == "--dev") dev = true;
-            else if (arg == "--help" || arg == "-h") {
-                std::cout << kUsage;
-                return 0;
-            } else if (!arg.empty() && arg[0] == '-') return Fail("unknown option " + arg + "\n" + kUsage);
-            else command.push_back(arg);
-        } catch (const std::exception& e) {
-            return Fail(e.what());
-        }
+
+    CLI::App app("drift-backend: the game's backend service (live and development title) on SQLite", "drift-backend");
+    app.add_option("--db", options.databasePath, "database file of the live title (the development title: NAME.dev.EXT)")
+        ->required()
+        ->type_name("PATH");
+    app.add_option("--port", options.port, "port to listen on (0: any free port, printed at start)")
+        ->check(CLI::Range(0, 65535))
+        ->type_name("N");
+    app.add_option("--host", options.host, "address to listen on")->type_name("ADDR")->capture_default_str();
+    app.add_option("--threads", options.threads, "I/O threads (0: one per core the process may run on)")
+        ->check(CLI::Range(0, 256))
+        ->type_name("N");
+    app.add_option("--db-threads", options.databaseThreads, "threads for database work (0: one per core, at least 4)")
+        ->check(CLI::Range(0, 1024))
+        ->type_name("N");
+    app.add_option("--max-connections", options.maxConnections, "open connections; beyond, new ones are answered 503")
+        ->check(CLI::Range(1, 1'000'000))
+        ->type_name("N")
+        ->capture_default_str();
+    app.add_option("--idle-timeout", idleSeconds, "seconds a kept-alive connection may wait for its next request")
+        ->check(CLI::Range(0.1, 3600.0))
+        ->type_name("SECONDS")
+        ->capture_default_str();
+    app.add_option("--read-timeout", readSeconds, "seconds from a request's first byte to its last")
+        ->check(CLI::Range(0.1, 3600.0))
+        ->type_name("SECONDS")
+        ->capture_default_str();
+    app.add_option("--log-level", logLevel, "request and service log on standard error")
+        ->check(CLI::IsMember({"off", "error", "warning", "info", "debug"}))
+        ->type_name("LEVEL")
+        ->capture_default_str();
+    app.add_option("--access-log", options.accessLogPath, "also append the log to this file")->type_name("PATH");
+    app.add_option("--content", options.contentDir, "title content folder")->type_name("DIR")->capture_default_str();
+    app.add_flag("--seed", options.reseed, "load the title content again before serving");
+    app.add_flag("--allow-standin-signin", options.allowStandInSignIn,
+                 "serve the stand-in Google and Game Center sign-ins on a host other than loopback");
+    app.add_flag("--test-functions", options.testFunctions,
+                 "register the test server functions \"TestEcho\" and \"TestRefuse\"");
+    app.add_flag("--dev", dev, "operator commands act on the development title");
+    app.add_option("command", command, "operator command and its arguments (see below); none: serve")
+        ->type_name("COMMAND ...");
+    app.footer(kCommands);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "drift-backend: " << e.what() << "\n(drift-backend --help shows the usage)\n";
+        return 2;
     }
-    if (options.databasePath.empty()) return Fail(std::string("--db PATH is required\n") + kUsage);
+    options.logLevel = *RequestLog::ParseLevel(logLevel);
+    options.idleTimeoutMs = static_cast<int>(idleSeconds * 1000);
+    options.readTimeoutMs = static_cast<int>(readSeconds * 1000);
     try {
         if (command.empty()) return Serve(options);
-        return Command(options.databasePath, dev, options.contentDir, command);
+        return Command(options.databasePath, dev, options.contentDir, command, app.help());
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

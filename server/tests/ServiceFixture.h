@@ -47,8 +47,16 @@ protected:
         options.databasePath = DbPath();
         options.threads = 4;
         options.testFunctions = true;
+        Configure(options);
         service.Start(options);
         http = std::make_unique<httplib::Client>("127.0.0.1", service.Port());
+    }
+    // A fixture's own settings on top of the defaults above.
+    virtual void Configure(drift::server::LocalServiceOptions&) {}
+    void RestartService() {
+        http.reset();
+        service.Stop();
+        StartService();
     }
 
     std::string DbPath() const { return (dir / "backend.sqlite").string(); }

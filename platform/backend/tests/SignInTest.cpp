@@ -24,7 +24,7 @@ TEST_F(BackendFixture, CreateByCustomIdThenLogInAgain) {
     ASSERT_TRUE(client.IsSignedIn());
     EXPECT_EQ(client.Session().playFabId, first.PlayFabId.value_or(""));
     EXPECT_EQ(client.Session().entity.Type.value_or(""), "title_player_account");
-    EXPECT_EQ(first.SessionTicket.value_or("").size(), std::string(settings.liveTitleId + "-").size() + 32);
+    EXPECT_EQ(first.SessionTicket.value_or("").rfind(settings.liveTitleId + "-", 0), 0u);   // the title first
 
     service.Clock().Advance(std::chrono::minutes(5));
     client.SignOut();

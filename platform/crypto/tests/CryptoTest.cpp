@@ -1,5 +1,6 @@
 #include "platform/crypto/GameCenterSignature.h"
 #include "platform/crypto/HexText.h"
+#include "platform/crypto/HmacSha256.h"
 #include "platform/crypto/Sha256.h"
 
 #include <gtest/gtest.h>
@@ -22,4 +23,17 @@ TEST(GameCenterSignature, IsTheDigestOfPlayerTimestampAndSalt) {
               "5c8e2d51804c76ba2940a537db6598c9a0d74f328e5719e9b840dca1177d13ec");
     EXPECT_EQ(drift::GameCenterSignature::Compute("G:1234", "1700000000000", "42"),
               drift::Sha256::Hex("G:1234|1700000000000|42"));
+}
+
+TEST(HmacSha256, KnownDigestsAndEqual) {
+    // RFC 4231, test cases 1 and 2.
+    EXPECT_EQ(drift::HexText::Lower(drift::HmacSha256::Compute(std::string(20, '\x0b'), "Hi There")),
+              "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+    EXPECT_EQ(drift::HexText::Lower(drift::HmacSha256::Compute("Jefe", "what do ya want for nothing?")),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+    auto a = drift::HmacSha256::Compute("k", "m");
+    auto b = a;
+    EXPECT_TRUE(drift::HmacSha256::Equal(a.data(), b.data(), a.size()));
+    b[31] ^= 1;
+    EXPECT_FALSE(drift::HmacSha256::Equal(a.data(), b.data(), a.size()));
 }

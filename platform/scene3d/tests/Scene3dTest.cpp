@@ -233,3 +233,66 @@ TEST(MeshBuilderTest, BoxesRibbonsAndSplines) {
     EXPECT_EQ(smooth.size(), 32u);
     EXPECT_EQ(smooth[8], ring[1]); // passes through the controls
 }
+
+TEST_F(Scene3dTest, SphereCastReportsEveryTouchedColliderNearestFirst) {
+    auto place = [](const char* name, const char* tag, Vector3 at) {
+        GameObject* g = GameObject::Create(name);
+        g->SetTag(tag);
+        g->transform().SetPosition(at);
+        return g;
+    };
+    // A floor slab (top at y 0), a crate on it (top at 0.6) and a ball above the crate.
+    place("Floor", "Ground", {0, -0.5f, 0})->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    place("Crate", "Wall", {3, 0.3f, 0})->AddComponent<BoxCollider>()->size = {1, 0.6f, 1};
+    GameObject* ball = place("Ball", "Ball", {3, 2, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    GameObject* hidden = place("Hidden", "Ground", {3, 5, 0});
+    hidden->SetLayer(Physics::kIgnoreRaycastLayer);
+    hidden->AddComponent<BoxCollider>();
+
+    // Straight down over the crate: ball, crate, floor, each touched by the ball's rim.
+    std::vector<RaycastHit> hits = Physics::SphereCastAll({3, 10, 0}, 0.25f, {0, -1, 0}, 20);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider->gameObject()->tag(), "Ball");
+    ExpectNear(hits[0].point, {3, 2.5f, 0});
+    EXPECT_NEAR(hits[0].distance, 7.25f, 1e-3f);
+    EXPECT_EQ(hits[1].collider->gameObject()->tag(), "Wall");
+    ExpectNear(hits[1].point, {3, 0.6f, 0});
+    EXPECT_EQ(hits[2].collider->gameObject()->tag(), "Ground");
+    ExpectNear(hits[2].point, {3, 0, 0});
+    EXPECT_NEAR(hits[2].distance, 9.75f, 1e-3f);
+
+    // Beside the crate only the floor; a sweep that stops short reaches nothing.
+    hits = Physics::SphereCastAll({0, 10, 0}, 0.25f, {0, -1, 0}, 20);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].collider->gameObject()->name(), "Floor");
+    EXPECT_TRUE(Physics::SphereCastAll({0, 10, 0}, 0.25f, {0, -1, 0}, 9.5f).empty());
+    // The rim touches colliders the centre line misses: the ball and the crate's edge at x 3.5.
+    hits = Physics::SphereCastAll({3.7f, 10, 0}, 0.25f, {0, -1, 0}, 20);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[1].collider->gameObject()->name(), "Crate");
+    ExpectNear(hits[1].point, {3.5f, 0.6f, 0});
+    // A start inside a collider hits it at distance 0; along +z in the floor's plane.
+    hits = Physics::SphereCastAll({0, 0, 0}, 0.25f, {0, 0, 1}, 20);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].distance, 0.0f);
+
+    // A turned box: its corner reaches x 1.41 once it is turned 45 degrees about Y.
+    GameObject* turned = place("Turned", "Wall", {20, 0, 20});
+    turned->AddComponent<BoxCollider>()->size = {2, 1, 2};
+    EXPECT_TRUE(Physics::SphereCastAll({21.3f, 10, 20}, 0.05f, {0, -1, 0}, 20).empty());
+    turned->transform().SetRotation(Quaternion::Euler(0, 45, 0));
+    hits = Physics::SphereCastAll({21.3f, 10, 20}, 0.05f, {0, -1, 0}, 20);
+    ASSERT_EQ(hits.size(), 1u);
+    ExpectNear(hits[0].point, {21.3f, 0.5f, 20});
+    EXPECT_TRUE(Physics::SphereCastAll({21.5f, 10, 20}, 0.05f, {0, -1, 0}, 20).empty());
+
+    // Line casts see sphere colliders too, and report the base type.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Linecast({3, 10, 0}, {3, -10, 0}, &hit));
+    EXPECT_EQ(hit.collider, ball->GetComponent<SphereCollider>());
+    ExpectNear(hit.point, {3, 2.5f, 0});
+    ball->SetActive(false);
+    ASSERT_TRUE(Physics::Linecast({3, 10, 0}, {3, -10, 0}, &hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Crate");
+}
