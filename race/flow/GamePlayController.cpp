@@ -10,6 +10,7 @@
 #include "app/util/KelConstants.h"
 #include "backend/analytics/MarlAnalytics.h"
 #include "backend/gameplay/PF_GamePlay.h"
+#include "backend/gameplay/ServerClock.h"
 #include "app/store/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/pool/Pools.h"
@@ -129,10 +130,10 @@ Routine GamePlayController::LoadRoutine() {
     const data_TrackInfo* row = DataTable::Instance()->GetTrack(PF_GamePlay::selectedTrackKey);
     if (row) _trackInfo = *row;
     else _trackInfo.reset();
-    // The backend clock comes with the application controller; the device's UTC day stands in.
+    // The day's angle follows the backend clock's date, so every player sees the same one.
     float angle = 0;
     if (_trackInfo && !_trackInfo->angleList.empty()) {
-        const int d = Calendar::FromTicks(Clock::UtcNowTicks()).dayOfYear;
+        const int d = ServerClock::ServerDateTime().dayOfYear;
         angle = _trackInfo->angleList[static_cast<size_t>(d) % _trackInfo->angleList.size()];
     }
     if (UIKVDPanel* hub = _uiPanel.Get()) hub->LoadTrack(angle);

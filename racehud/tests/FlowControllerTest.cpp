@@ -9,6 +9,9 @@
 #include "race/input/BoostInput.h"
 #include "race/input/DriftInput.h"
 #include "race/recording/InputVCR.h"
+#include "backend/gameplay/ServerClock.h"
+#include "platform/time/Calendar.h"
+#include "platform/time/Clock.h"
 
 using namespace racetest;
 using Types = PF_GamePlay::GameplayEventTypes;
@@ -140,6 +143,16 @@ TEST_F(RaceFlowTest, ADriftHeldWithOneFingerAndABoostTappedWithAnother) {
     EXPECT_EQ(frames[before].i, InputVCR::INPUT_PRESS);
     EXPECT_EQ(frames[before + 1].i, InputVCR::INPUT_BOOST);
     EXPECT_EQ(frames[before + 2].i, InputVCR::INPUT_RELEASE);
+}
+
+TEST_F(RaceFlowTest, TheDaysCameraAngleFollowsTheBackendDateNotTheDevice) {
+    // Device clock on day 1 (index 1 of {30, 60}); the backend says 2 January
+    // (day 2, index 0).
+    drift::Clock::SetFake(*drift::Calendar::ToTicks(2027, 1, 1, 12));
+    ServerClock::Synchronise(*drift::Calendar::ToTicks(2027, 1, 2, 12));
+    rig.Frame(clock, 3);
+    ASSERT_TRUE(rig.controller->_isLoadCompleted);
+    EXPECT_EQ(rig.controller->_uiPanel->cameraAngle, 30.0f);
 }
 
 TEST_F(RaceFlowTest, AMissingTrackRowOrNoAnglesLoadWithAngleZero) {
