@@ -10,6 +10,8 @@
 #include "server/PlayerAccounts.h"
 #include "server/PlayerProfiles.h"
 #include "server/Sessions.h"
+#include "server/StandInSignIn.h"
+#include "server/TitleRules.h"
 #include "server/TitleOperations.h"
 #include "server/TitleStore.h"
 #include "server/UserDataStore.h"
@@ -62,12 +64,22 @@ std::string AccountOperations::GoogleIdFromAuthCode(const std::string& code) {
 
 void AccountOperations::VerifyGameCenterSignature(const std::string& playerId, const std::string& publicKeyUrl,
                                                   const std::string& timestamp, const std::string& salt,
-                                                  const std::string& signature) {
+                                                  const std::string& signature, int64_t now) {
     if (!IsIdText(playerId) || publicKeyUrl.empty() || timestamp.empty() || salt.empty() || signature.empty())
         throw ApiError(ErrorCode::InvalidGameCenterAuthRequest,
                        "PlayerId, PublicKeyUrl, Salt, Signature and Timestamp are all required");
+    bool digits = timestamp.size() <= 18;
+    for (char c : timestamp) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+    if (!digits)
+        throw ApiError(ErrorCode::InvalidGameCenterAuthRequest,
+                       "The Timestamp must be the signing time in milliseconds since 1970");
     if (drift::GameCenterSignature::Compute(playerId, timestamp, salt) != signature)
         throw ApiError(ErrorCode::GameCenterAuthenticationFailed, "The Game Center identity signature does not match");
+    // A signature is good for a few minutes: an old one that leaked cannot be replayed later.
+    int64_t signedAt = std::stoll(timestamp);
+    if (signedAt < now - StandInSignIn::kMaxSignatureAgeMs || signedAt > now + StandInSignIn::kMaxSignatureAgeMs)
+        throw ApiError(ErrorCode::GameCenterAuthenticationFailed,
+                       "The Game Center identity signature is not fresh: it was made too far from the service time");
 }
 
 Json AccountOperations::Login(OperationContext& ctx, const char* kind, const std::string& externalId,
@@ -123,7 +135,7 @@ Json AccountOperations::LoginWithGameCenter(OperationContext& ctx) {
     std::string playerId = r.OptString("PlayerId", kMaxIdLength).value_or("");
     VerifyGameCenterSignature(playerId, r.OptString("PublicKeyUrl", 512).value_or(""),
                               r.OptString("Timestamp", 32).value_or(""), r.OptString("Salt", 256).value_or(""),
-                              r.OptString("Signature", 256).value_or(""));
+                              r.OptString("Signature", 256).value_or(""), ctx.now);
     return Login(ctx, PlayerAccounts::kGameCenter, playerId, "GameCenter");
 }
 
@@ -172,7 +184,7 @@ Json AccountOperations::LinkGameCenterAccount(OperationContext& ctx) {
     // Without the identity signature anyone could claim someone else's Game Center id.
     VerifyGameCenterSignature(gameCenterId, r.OptString("PublicKeyUrl", 512).value_or(""),
                               r.OptString("Timestamp", 32).value_or(""), r.OptString("Salt", 256).value_or(""),
-                              r.OptString("Signature", 256).value_or(""));
+                              r.OptString("Signature", 256).value_or(""), ctx.now);
     Link(ctx, PlayerAccounts::kGameCenter, gameCenterId, r.OptBool("ForceLink").value_or(false));
     return Json::object();
 }
@@ -187,8 +199,8 @@ Json AccountOperations::CombinedInfo(OperationContext& ctx, const std::string& p
     if (p.OptBool("GetCharacterInventories").value_or(false)) out["CharacterInventories"] = Json::array();
     if (p.OptBool("GetCharacterList").value_or(false)) out["CharacterList"] = Json::array();
     if (p.OptBool("GetPlayerProfile").value_or(false))
-        out["PlayerProfile"] =
-            PlayerProfiles::Profile(db, ctx.title.TitleId(), player, p.OptObject("ProfileConstraints"));
+        out["PlayerProfile"] = PlayerProfiles::Profile(
+            db, ctx.title.TitleId(), player, ProfileView{p.OptObject("ProfileConstraints"), ctx.playerId, TitleRules::Load(db)});
     if (p.OptBool("GetPlayerStatistics").value_or(false))
         out["PlayerStatistics"] =
             Leaderboards::PlayerStatistics(db, playerId, p.OptStringList("PlayerStatisticNames", 100));

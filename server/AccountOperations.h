@@ -22,11 +22,12 @@ public:
 
     // The identity encoded in a local Google server auth code ("gac1:<google id>:<nonce>").
     static std::string GoogleIdFromAuthCode(const std::string& code);
-    // Checks a local Game Center identity signature (drift::GameCenterSignature); throws
-    // InvalidGameCenterAuthRequest or GameCenterAuthenticationFailed.
+    // Checks a local Game Center identity signature (drift::GameCenterSignature) and that its
+    // timestamp (milliseconds since 1970) is within StandInSignIn::kMaxSignatureAgeMs of `now`;
+    // throws InvalidGameCenterAuthRequest or GameCenterAuthenticationFailed.
     static void VerifyGameCenterSignature(const std::string& playerId, const std::string& publicKeyUrl,
                                           const std::string& timestamp, const std::string& salt,
-                                          const std::string& signature);
+                                          const std::string& signature, int64_t now);
 
 private:
     static Json LoginWithCustomID(OperationContext& ctx);

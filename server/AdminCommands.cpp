@@ -52,6 +52,12 @@ void AdminCommands::SetBanned(const std::string& playerId, bool banned) {
     tx.Commit();
 }
 
+std::vector<Wallet::LogEntry> AdminCommands::CurrencyLog(const std::string& playerId) {
+    auto db = title.Pool().Acquire();
+    SqliteTransaction tx(*db, SqliteTransaction::Kind::Read);
+    return Wallet::Log(*db, playerId);
+}
+
 void AdminCommands::SetCurrency(const std::string& playerId, const std::string& code, int64_t balance) {
     auto db = title.Pool().Acquire();
     SqliteTransaction tx(*db, SqliteTransaction::Kind::Write);

@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "server/Wallet.h"
 
 namespace drift::server {
 
@@ -27,6 +30,8 @@ public:
     void AddProfileTag(const std::string& playerId, const std::string& tag);
     void SetReadOnlyData(const std::string& playerId, const std::string& key, const std::string& value,
                          const std::string& permission = "Private");
+    // The player's currency log, oldest first (what refunds and audits read).
+    std::vector<Wallet::LogEntry> CurrencyLog(const std::string& playerId);
     // A player id from a player id, a custom id or a display name.
     std::optional<std::string> FindPlayer(const std::string& idCustomIdOrDisplayName);
 

@@ -74,7 +74,7 @@ Json EconomyOperations::PurchaseItem(OperationContext& ctx) {
     if (listed->get<int64_t>() != price)
         throw ApiError(ErrorCode::WrongPrice, "The price of " + itemId + " is " +
                                                   std::to_string(listed->get<int64_t>()) + " " + currency);
-    Wallet::Change(ctx.db, ctx.playerId, currency, -static_cast<int64_t>(price), ctx.now);
+    Wallet::Change(ctx.db, ctx.playerId, currency, -static_cast<int64_t>(price), ctx.now, "PurchaseItem:" + itemId);
     Json items = Inventory::Grant(ctx.db, ctx.playerId, version, itemId, ctx.now, ItemPrice{currency, price});
     return Json{{"Items", items}};
 }
@@ -130,7 +130,9 @@ Json EconomyOperations::ModifyCurrency(OperationContext& ctx, int sign) {
     int32_t amount = r.Int32("Amount");
     if (amount <= 0) throw InvalidField("Amount", "The Amount field must be a positive number.");
     int32_t before = Wallet::BalanceOf(ctx.db, ctx.playerId, code, ctx.now).value;
-    int32_t after = Wallet::Change(ctx.db, ctx.playerId, code, sign * static_cast<int64_t>(amount), ctx.now);
+    int32_t after = sign > 0 ? Wallet::ClientGrant(ctx.db, ctx.playerId, code, amount, ctx.now)
+                             : Wallet::Change(ctx.db, ctx.playerId, code, -static_cast<int64_t>(amount), ctx.now,
+                                              "SubtractUserVirtualCurrency");
     return Json{{"Balance", after},
                 {"BalanceChange", static_cast<int64_t>(after) - before},
                 {"PlayFabId", ctx.playerId},

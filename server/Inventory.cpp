@@ -122,7 +122,8 @@ Inventory::Json Inventory::Grant(SqliteConnection& db, const std::string& player
         }
         if (auto vc = bundle->find("BundledVirtualCurrencies"); vc != bundle->end() && vc->is_object()) {
             for (auto it = vc->begin(); it != vc->end(); ++it)
-                if (it->is_number_integer()) Wallet::Change(db, playerId, it.key(), it->get<int64_t>(), now);
+                if (it->is_number_integer())
+                    Wallet::Change(db, playerId, it.key(), it->get<int64_t>(), now, "Bundle:" + itemId);
         }
     }
     return granted;

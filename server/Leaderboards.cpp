@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "server/ApiError.h"
 #include "server/PlayerAccounts.h"
 #include "server/PlayerProfiles.h"
 #include "server/TitleStore.h"
@@ -29,26 +30,46 @@ int32_t Clamp(int64_t v) {
 }
 } // namespace
 
-std::string Leaderboards::Aggregation(SqliteConnection& db, const std::string& statisticName) {
-    auto q = db.Query("SELECT aggregation FROM statistic_definitions WHERE name = ?", statisticName);
-    if (q.Next()) return q.Text(0);
-    return TitleStore::Meta(db, "statistics.default").value_or("Max");
+std::optional<StatisticRule> Leaderboards::Rule(SqliteConnection& db, const std::string& statisticName) {
+    auto q = db.Query("SELECT aggregation, min_value, max_value, max_step FROM statistic_rules WHERE name = ?",
+                      statisticName);
+    if (!q.Next()) return std::nullopt;
+    return StatisticRule{q.Text(0), q.Int(1), q.Int(2), q.OptInt(3)};
 }
 
 int32_t Leaderboards::Update(SqliteConnection& db, const std::string& playerId, const std::string& statisticName,
                              int32_t value) {
-    std::string aggregation = Aggregation(db, statisticName);
+    auto rule = Rule(db, statisticName);
+    if (!rule) {
+        ApiError error(ErrorCode::StatisticNotFound, "The title has no statistic " + statisticName);
+        error.Detail("StatisticName", "Only the title's declared statistics can be updated.");
+        throw error;
+    }
     std::optional<int64_t> old;
     {
         auto q = db.Query("SELECT value FROM statistics WHERE player_id = ? AND name = ?", playerId, statisticName);
         if (q.Next()) old = q.Int(0);
     }
+    bool sums = rule->aggregation == "Sum";
     int64_t next = value;
     if (old) {
-        if (aggregation == "Sum") next = *old + value;
-        else if (aggregation == "Max") next = std::max<int64_t>(*old, value);
-        else if (aggregation == "Min") next = std::min<int64_t>(*old, value);
+        if (sums) next = *old + value;
+        else if (rule->aggregation == "Max") next = std::max<int64_t>(*old, value);
+        else if (rule->aggregation == "Min") next = std::min<int64_t>(*old, value);
     }
+    auto refuse = [&](const std::string& why) {
+        ApiError error(ErrorCode::InvalidUserStatistics, "Statistic " + statisticName + ": " + why);
+        error.Detail("Statistics", why);
+        throw error;
+    };
+    // A sum's posted value is its change; any other statistic's change counts from its stored value (0 when new).
+    int64_t change = sums ? value : static_cast<int64_t>(value) - old.value_or(0);
+    if (rule->maxStep && (change > *rule->maxStep || change < -*rule->maxStep))
+        refuse("a change of " + std::to_string(change) + " is more than " + std::to_string(*rule->maxStep) +
+               " in one update");
+    int64_t checked = sums ? next : value;
+    if (checked < rule->min || checked > rule->max)
+        refuse(std::to_string(checked) + " is outside " + std::to_string(rule->min) + " to " + std::to_string(rule->max));
     int32_t stored = Clamp(next);
     if (old && *old == stored) return stored;   // unchanged: keeps its place among ties
     int64_t seq = TitleStore::NextSequence(db, "statistics");
@@ -77,20 +98,20 @@ Leaderboards::Json Leaderboards::PlayerStatistics(SqliteConnection& db, const st
 }
 
 Leaderboards::Json Leaderboards::Entry(SqliteConnection& db, const std::string& titleId, const std::string& playerId,
-                                       int64_t value, int64_t position, const Json* constraints) {
+                                       int64_t value, int64_t position, const ProfileView* view) {
     Json entry;
     entry["PlayFabId"] = playerId;
     auto player = PlayerAccounts::Find(db, playerId);
     if (player && player->displayName) entry["DisplayName"] = *player->displayName;
     entry["StatValue"] = value;
     entry["Position"] = position;
-    if (constraints && player) entry["Profile"] = PlayerProfiles::Profile(db, titleId, *player, constraints);
+    if (view && view->constraints && player) entry["Profile"] = PlayerProfiles::Profile(db, titleId, *player, *view);
     return entry;
 }
 
 Leaderboards::Json Leaderboards::Page(SqliteConnection& db, const std::string& titleId,
                                       const std::string& statisticName, int64_t start, int64_t count,
-                                      const Json* constraints) {
+                                      const ProfileView* view) {
     std::vector<std::pair<std::string, int64_t>> rows;
     {
         auto q = db.Query(kBoardPage, statisticName, count, start);
@@ -98,13 +119,13 @@ Leaderboards::Json Leaderboards::Page(SqliteConnection& db, const std::string& t
     }
     Json out = Json::array();
     for (size_t i = 0; i < rows.size(); ++i)
-        out.push_back(Entry(db, titleId, rows[i].first, rows[i].second, start + static_cast<int64_t>(i), constraints));
+        out.push_back(Entry(db, titleId, rows[i].first, rows[i].second, start + static_cast<int64_t>(i), view));
     return out;
 }
 
 Leaderboards::Json Leaderboards::AroundPlayer(SqliteConnection& db, const std::string& titleId,
                                               const std::string& statisticName, const std::string& playerId,
-                                              int64_t count, const Json* constraints) {
+                                              int64_t count, const ProfileView* view) {
     int64_t total = 0;
     {
         auto q = db.Query(kBoardCount, statisticName);
@@ -125,16 +146,16 @@ Leaderboards::Json Leaderboards::AroundPlayer(SqliteConnection& db, const std::s
     int64_t length = total + (own ? 0 : 1);
     int64_t start = std::max<int64_t>(0, rank - (count - 1) / 2);
     start = std::max<int64_t>(0, std::min(start, length - count));
-    Json out = Page(db, titleId, statisticName, start, count, constraints);
+    Json out = Page(db, titleId, statisticName, start, count, view);
     if (!own && static_cast<int64_t>(out.size()) < count && start + static_cast<int64_t>(out.size()) == total &&
         PlayerAccounts::Find(db, playerId))
-        out.push_back(Entry(db, titleId, playerId, 0, total, constraints));
+        out.push_back(Entry(db, titleId, playerId, 0, total, view));
     return out;
 }
 
 Leaderboards::Json Leaderboards::Friends(SqliteConnection& db, const std::string& titleId,
                                          const std::string& statisticName, const std::string& playerId, int64_t start,
-                                         int64_t count, const Json* constraints) {
+                                         int64_t count, const ProfileView* view) {
     std::vector<std::pair<std::string, int64_t>> rows;
     {
         auto q = db.Query(kFriendsPage, statisticName, playerId, playerId, count, start);
@@ -142,7 +163,7 @@ Leaderboards::Json Leaderboards::Friends(SqliteConnection& db, const std::string
     }
     Json out = Json::array();
     for (size_t i = 0; i < rows.size(); ++i)
-        out.push_back(Entry(db, titleId, rows[i].first, rows[i].second, start + static_cast<int64_t>(i), constraints));
+        out.push_back(Entry(db, titleId, rows[i].first, rows[i].second, start + static_cast<int64_t>(i), view));
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include "server/RequestDispatcher.h"
 #include "server/Sessions.h"
 #include "server/SqliteTransaction.h"
+#include "server/StandInSignIn.h"
 #include "server/TitleContent.h"
 #include "server/TitleStore.h"
 
@@ -124,10 +125,7 @@ struct LocalService::Running {
     }
 };
 
-LocalService::LocalService() {
-    functions.RegisterTestFunctions();
-    RegisterLoginFunctions(functions);
-}
+LocalService::LocalService() { RegisterLoginFunctions(functions); }
 
 LocalService::~LocalService() { Stop(); }
 
@@ -155,10 +153,13 @@ int LocalService::Start(const std::string& databasePath, int port) {
 int LocalService::Start(const LocalServiceOptions& options) {
     if (running) throw std::runtime_error("the backend service is already running");
     if (options.databasePath.empty()) throw std::runtime_error("no database path given");
+    const std::string standInWarning = StandInSignIn::CheckListenAddress(options.host, options.allowStandInSignIn);
+    if (options.testFunctions) functions.RegisterTestFunctions();
     auto r = std::make_unique<Running>();
     r->options = options;
     r->ids = TitleContent::ReadTitleIds(options.contentDir);
     r->log = std::make_unique<RequestLog>(options.logLevel, options.accessLogPath, options.logToStderr);
+    if (!standInWarning.empty()) r->log->Warning(standInWarning);
 
     const std::string livePath = options.databasePath;
     const std::string devPath = DevelopmentDatabasePath(options.databasePath);
@@ -186,7 +187,7 @@ int LocalService::Start(const LocalServiceOptions& options) {
         bool seeded = false;
         {
             SqliteTransaction tx(*db, SqliteTransaction::Kind::Read);
-            seeded = TitleStore::Meta(*db, "seeded").has_value();
+            seeded = TitleContent::IsSeeded(*db);   // with the current content format
         }
         if (!seeded || options.reseed) TitleContent::Seed(*db, options.contentDir, true);
     }

@@ -29,6 +29,10 @@ struct LocalServiceOptions {
     std::string accessLogPath;            // "" for standard error only
     bool logToStderr = true;
     std::string storageVfs;               // a SQLite VFS by name ("" for the default; tests inject faults)
+    // Serve the stand-in Google and Game Center sign-ins on a non-loopback host (StandInSignIn).
+    bool allowStandInSignIn = false;
+    // Register the test server functions ("TestEcho", "TestRefuse"); tests and --test-functions.
+    bool testFunctions = false;
 };
 
 // The backend service in this process: the event-driven HTTP front end on loopback, database

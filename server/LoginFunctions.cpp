@@ -74,7 +74,8 @@ Json CheckIn(CloudScriptContext& ctx) {
     ctx.Db().Run("INSERT INTO player_checkins(player_id, day) VALUES(?, ?) "
                  "ON CONFLICT(player_id) DO UPDATE SET day = excluded.day",
                  ctx.PlayerId(), day);
-    int32_t balance = Wallet::Change(ctx.Db(), ctx.PlayerId(), rules.checkInCurrency, rules.checkInAmount, ctx.Now());
+    int32_t balance =
+        Wallet::Change(ctx.Db(), ctx.PlayerId(), rules.checkInCurrency, rules.checkInAmount, ctx.Now(), "CheckIn");
     return Json{{"VirtualCurrency", rules.checkInCurrency}, {"Balance", balance}};
 }
 

@@ -2,6 +2,7 @@
 
 #include "server/ApiError.h"
 #include "server/OperationTable.h"
+#include "server/TitleRules.h"
 #include "server/TitleStore.h"
 #include "server/PlayerAccounts.h"
 #include "server/UserDataStore.h"
@@ -55,8 +56,9 @@ Json PlayerDataOperations::UpdateUserData(OperationContext& ctx) {
     if (auto removes = r.OptStringList("KeysToRemove", UserDataStore::kMaxKeysPerWrite, UserDataStore::kMaxKeyLength))
         for (auto& key : *removes) changes.emplace_back(key, std::nullopt);
     std::string permission = r.OptString("Permission", 16).value_or("Private");
-    uint32_t version =
-        UserDataStore::Write(ctx.db, UserDataStore::Kind::User, ctx.playerId, changes, permission, ctx.now);
+    auto rules = TitleRules::Load(ctx.db);
+    uint32_t version = UserDataStore::Write(ctx.db, UserDataStore::Kind::User, ctx.playerId, changes, permission,
+                                            ctx.now, UserDataStore::Caps{rules.userDataMaxKeys, rules.userDataMaxBytes});
     return Json{{"DataVersion", version}};
 }
 

@@ -35,48 +35,53 @@ PlayerProfiles::Json PlayerProfiles::AccountInfo(SqliteConnection& db, const Pla
     return info;
 }
 
-namespace {
-bool Shows(const PlayerProfiles::Json* constraints, const char* flag) {
-    if (!constraints || !constraints->is_object()) return false;
-    auto it = constraints->find(flag);
-    return it != constraints->end() && it->is_boolean() && it->get<bool>();
-}
-
-const char* PlatformOf(const std::string& kind) {
+const char* PlayerProfiles::IdentityProvider(const std::string& kind) {
+    if (kind == PlayerAccounts::kCustomId) return "Custom";
     if (kind == PlayerAccounts::kGoogle) return "GooglePlay";
     if (kind == PlayerAccounts::kGameCenter) return "GameCenter";
-    return "Custom";
+    return "Unknown";
 }
-} // namespace
 
 PlayerProfiles::Json PlayerProfiles::Profile(SqliteConnection& db, const std::string& titleId,
-                                             const PlayerRecord& player, const Json* constraints) {
+                                             const PlayerRecord& player, const ProfileView& view) {
+    const Json* constraints = view.constraints;
+    auto Shows = [&](const char* flag) {
+        if (!constraints || !constraints->is_object() || !view.rules.Allows(flag)) return false;
+        auto it = constraints->find(flag);
+        return it != constraints->end() && it->is_boolean() && it->get<bool>();
+    };
+    bool own = !view.viewerId.empty() && view.viewerId == player.id;
     Json profile;
     profile["PlayerId"] = player.id;
     profile["TitleId"] = titleId;
-    if (Shows(constraints, "ShowDisplayName") && player.displayName) profile["DisplayName"] = *player.displayName;
-    if (Shows(constraints, "ShowCreated")) profile["Created"] = FormatWireTime(player.created);
-    if (Shows(constraints, "ShowLastLogin") && player.lastLogin)
+    if (Shows("ShowDisplayName") && player.displayName) profile["DisplayName"] = *player.displayName;
+    if (Shows("ShowCreated")) profile["Created"] = FormatWireTime(player.created);
+    if (Shows("ShowLastLogin") && player.lastLogin)
         profile["LastLogin"] = FormatWireTime(*player.lastLogin);
-    if (Shows(constraints, "ShowOrigination")) profile["Origination"] = player.origination;
-    if (Shows(constraints, "ShowTags")) {
+    if (Shows("ShowOrigination")) profile["Origination"] = IdentityProvider(player.origination);
+    if (Shows("ShowTags")) {
         Json tags = Json::array();
         for (const auto& tag : PlayerAccounts::Tags(db, player.id)) tags.push_back({{"TagValue", tag}});
         profile["Tags"] = tags;
     }
-    if (Shows(constraints, "ShowLinkedAccounts")) {
+    if (Shows("ShowLinkedAccounts")) {
         Json linked = Json::array();
         auto q = db.Query("SELECT kind, external_id FROM links WHERE player_id = ? ORDER BY kind", player.id);
-        while (q.Next()) linked.push_back({{"Platform", PlatformOf(q.Text(0))}, {"PlatformUserId", q.Text(1)}});
+        while (q.Next()) {
+            // A sign-in id is the credential of its provider: only its owner sees it.
+            Json account{{"Platform", IdentityProvider(q.Text(0))}};
+            if (own) account["PlatformUserId"] = q.Text(1);
+            linked.push_back(std::move(account));
+        }
         profile["LinkedAccounts"] = linked;
     }
-    if (Shows(constraints, "ShowStatistics")) {
+    if (Shows("ShowStatistics")) {
         Json stats = Json::array();
         for (const auto& s : Leaderboards::PlayerStatistics(db, player.id, std::nullopt))
             stats.push_back({{"Name", s["StatisticName"]}, {"Value", s["Value"]}, {"Version", 0}});
         profile["Statistics"] = stats;
     }
-    if (Shows(constraints, "ShowBannedUntil") && player.banned) profile["BannedUntil"] = "9999-12-31T23:59:59.000Z";
+    if (Shows("ShowBannedUntil") && player.banned) profile["BannedUntil"] = "9999-12-31T23:59:59.000Z";
     return profile;
 }
 

@@ -8,6 +8,7 @@
 #include "server/ServiceClock.h"
 #include "server/Sessions.h"
 #include "server/SqliteTransaction.h"
+#include "server/TitleRules.h"
 #include "server/TitleStore.h"
 
 namespace drift::server {
@@ -77,6 +78,14 @@ bool RequestDispatcher::NestingWithin(const std::string& body, int maxDepth) {
     return true;
 }
 
+void RequestDispatcher::CheckAnswerSize(SqliteConnection& db, const std::string& answer) {
+    if (static_cast<int64_t>(answer.size()) < TitleRules::kSmallestAnswerCap) return;
+    auto cap = TitleRules::Load(db).answerMaxBytes;
+    if (static_cast<int64_t>(answer.size()) > cap)
+        throw ApiError(ErrorCode::DataLengthExceeded, "The answer would be larger than " + std::to_string(cap) +
+                                                          " bytes; ask for less at once");
+}
+
 TitleStore* RequestDispatcher::TitleFor(const std::string& titleId) const {
     auto it = titles.find(titleId);
     return it == titles.end() ? nullptr : it->second;
@@ -141,9 +150,9 @@ void RequestDispatcher::Handle(Request request, Done done) const {
             OperationContext ctx{*db, *title, env, reader, now, {}, {}};
             ctx.writable = op->access != OperationTable::Writes::WhenNeeded;
             try {
-                Json data = Execute(*op, ctx, request);
+                answer = Success(Execute(*op, ctx, request), ctx.playerId);
+                CheckAnswerSize(*db, answer.body);
                 tx.Commit();
-                answer = Success(std::move(data), ctx.playerId);
             } catch (const WriteNeeded&) {
                 needsWrite = true;
             }
@@ -170,16 +179,16 @@ void RequestDispatcher::Register(const OperationTable::Operation& op, TitleStore
     struct State {
         Request request;
         std::shared_ptr<Json> body;
-        std::optional<Json> data;   // a success, written out after the commit
-        Answer answer;              // otherwise the refusal
+        Answer answer;
         Done done;
     };
-    auto state = std::make_shared<State>(State{std::move(request), std::move(body), {}, {}, std::move(done)});
+    auto state = std::make_shared<State>(State{std::move(request), std::move(body), {}, std::move(done)});
     auto work = [this, &op, &title, state, now](SqliteConnection& db) {
         RequestReader reader(*state->body);
         OperationContext ctx{db, title, env, reader, now, {}, {}};
         try {
-            state->data = Execute(op, ctx, state->request);
+            state->answer = Success(Execute(op, ctx, state->request), ctx.playerId);
+            CheckAnswerSize(db, state->answer.body);
             return true;
         } catch (const ApiError& error) {
             state->answer = ErrorAnswer(error);
@@ -191,7 +200,7 @@ void RequestDispatcher::Register(const OperationTable::Operation& op, TitleStore
         return false;
     };
     auto settle = [state](bool committed, const std::string& cause) {
-        Answer answer = state->data ? Success(std::move(*state->data), {}) : std::move(state->answer);
+        Answer answer = std::move(state->answer);
         if (!committed) answer = FaultAnswer(SqliteError(cause, 5 /* busy: nothing was stored, a retry may work */));
         answer.operation = state->request.path;
         state->done(std::move(answer));

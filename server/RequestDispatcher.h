@@ -58,6 +58,8 @@ public:
     static bool NestingWithin(const std::string& body, int maxDepth);
 
 private:
+    // Refuses an answer larger than the title allows (a write then rolls back, changing nothing).
+    static void CheckAnswerSize(SqliteConnection& db, const std::string& answer);
     TitleStore* TitleFor(const std::string& titleId) const;
     nlohmann::ordered_json Execute(const OperationTable::Operation& op, OperationContext& ctx,
                                    const Request& request) const;

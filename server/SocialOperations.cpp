@@ -4,6 +4,7 @@
 
 #include "server/ApiError.h"
 #include "server/OperationTable.h"
+#include "server/TitleRules.h"
 #include "server/TitleStore.h"
 #include "server/PlayerAccounts.h"
 #include "server/RandomId.h"
@@ -30,9 +31,16 @@ Json SocialOperations::WritePlayerEvent(OperationContext& ctx) {
             throw ApiError(ErrorCode::InvalidEventName, "Event names may hold only letters, digits and '_'");
     const Json* body = r.OptObject("Body");
     int64_t timestamp = r.OptDateTime("Timestamp").value_or(ctx.now);
+    std::string text = body ? body->dump() : std::string("{}");
+    int64_t cap = TitleRules::Load(ctx.db).eventMaxBodyBytes;
+    if (static_cast<int64_t>(text.size()) > cap) {
+        ApiError error(ErrorCode::DataLengthExceeded, "An event body holds at most " + std::to_string(cap) + " bytes");
+        error.Detail("Body", "The body is " + std::to_string(text.size()) + " bytes as JSON text.");
+        throw error;
+    }
     std::string eventId = RandomId::Hex(16);
     ctx.db.Run("INSERT INTO player_events(event_id, player_id, name, timestamp, received, body) VALUES(?, ?, ?, ?, ?, ?)",
-               eventId, ctx.playerId, name, timestamp, ctx.now, body ? body->dump() : std::string("{}"));
+               eventId, ctx.playerId, name, timestamp, ctx.now, text);
     return Json{{"EventId", eventId}};
 }
 

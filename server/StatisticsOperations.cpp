@@ -3,6 +3,7 @@
 #include "server/ApiError.h"
 #include "server/Leaderboards.h"
 #include "server/OperationTable.h"
+#include "server/TitleRules.h"
 #include "server/TitleStore.h"
 #include "server/PlayerAccounts.h"
 
@@ -84,22 +85,22 @@ Json StatisticsOperations::GetLeaderboard(OperationContext& ctx) {
     std::string name = StatisticName(r);
     int32_t start = StartPosition(r);
     int32_t count = ResultCount(r);
-    const Json* constraints = r.OptObject("ProfileConstraints");
-    return LeaderboardAnswer(Leaderboards::Page(ctx.db, ctx.title.TitleId(), name, start, count, constraints));
+    ProfileView view{r.OptObject("ProfileConstraints"), ctx.playerId, TitleRules::Load(ctx.db)};
+    return LeaderboardAnswer(Leaderboards::Page(ctx.db, ctx.title.TitleId(), name, start, count, &view));
 }
 
 Json StatisticsOperations::GetLeaderboardAroundPlayer(OperationContext& ctx) {
     auto& r = ctx.request;
     std::string name = StatisticName(r);
     int32_t count = ResultCount(r);
-    const Json* constraints = r.OptObject("ProfileConstraints");
+    ProfileView view{r.OptObject("ProfileConstraints"), ctx.playerId, TitleRules::Load(ctx.db)};
     std::string playerId = ctx.playerId;
     if (auto other = r.OptString("PlayFabId", 100); other && !other->empty()) {
         PlayerAccounts::Require(ctx.db, *other);
         playerId = *other;
     }
     return LeaderboardAnswer(
-        Leaderboards::AroundPlayer(ctx.db, ctx.title.TitleId(), name, playerId, count, constraints));
+        Leaderboards::AroundPlayer(ctx.db, ctx.title.TitleId(), name, playerId, count, &view));
 }
 
 Json StatisticsOperations::GetFriendLeaderboard(OperationContext& ctx) {
@@ -107,9 +108,9 @@ Json StatisticsOperations::GetFriendLeaderboard(OperationContext& ctx) {
     std::string name = StatisticName(r);
     int32_t start = StartPosition(r);
     int32_t count = ResultCount(r);
-    const Json* constraints = r.OptObject("ProfileConstraints");
+    ProfileView view{r.OptObject("ProfileConstraints"), ctx.playerId, TitleRules::Load(ctx.db)};
     return LeaderboardAnswer(
-        Leaderboards::Friends(ctx.db, ctx.title.TitleId(), name, ctx.playerId, start, count, constraints));
+        Leaderboards::Friends(ctx.db, ctx.title.TitleId(), name, ctx.playerId, start, count, &view));
 }
 
 } // namespace drift::server

@@ -1,6 +1,8 @@
 #include "server/TitleContent.h"
 
+#include <climits>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 
 #include "server/LoginFunctions.h"
 #include "server/SqliteTransaction.h"
+#include "server/TitleRules.h"
 #include "server/TitleStore.h"
 #include "server/WireTime.h"
 
@@ -17,6 +20,9 @@ namespace drift::server {
 namespace {
 using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
+
+// Raised whenever the tables the seed fills change shape.
+const std::string kContentFormat = "2";
 
 class ContentError : public std::runtime_error {
 public:
@@ -78,6 +84,7 @@ void SeedCurrencies(SqliteConnection& db, const Json& list) {
     const std::string file = "currencies.json";
     if (!list.is_array()) throw ContentError(file, "must be an array");
     db.Exec("DELETE FROM currencies");
+    db.Exec("DELETE FROM currency_grants");
     int64_t position = 0;
     for (const auto& c : list) {
         if (!c.is_object()) throw ContentError(file, "each currency must be an object");
@@ -89,6 +96,16 @@ void SeedCurrencies(SqliteConnection& db, const Json& list) {
                "VALUES(?, ?, ?, ?, ?, ?)",
                code, Text(c, "DisplayName", file, false, code), Integer(c, "InitialDeposit", file), rate, max,
                position++);
+        // Only codes with a "ClientGrant" may be added by the client (AddUserVirtualCurrency).
+        if (auto grant = c.find("ClientGrant"); grant != c.end() && !grant->is_null()) {
+            if (!grant->is_object()) throw ContentError(file, "\"ClientGrant\" of " + code + " must be an object");
+            int64_t perCall = Integer(*grant, "MaxPerCall", file), perDay = Integer(*grant, "MaxPerDay", file);
+            if (perCall < 1 || perDay < perCall || perDay > INT32_MAX)
+                throw ContentError(file, "\"ClientGrant\" of " + code +
+                                             " needs 1 <= MaxPerCall <= MaxPerDay (32-bit integers)");
+            db.Run("INSERT INTO currency_grants(code, max_per_call, max_per_day) VALUES(?, ?, ?)", code, perCall,
+                   perDay);
+        }
     }
 }
 
@@ -180,20 +197,37 @@ void SeedCoupons(SqliteConnection& db, const Json& list) {
 void SeedStatistics(SqliteConnection& db, const Json& config) {
     const std::string file = "statistics.json";
     if (!config.is_object()) throw ContentError(file, "must be an object");
-    auto valid = [&](const std::string& a) {
-        if (a != "Sum" && a != "Max" && a != "Min" && a != "Last")
-            throw ContentError(file, "aggregation must be Sum, Max, Min or Last, not " + a);
-        return a;
-    };
-    TitleStore::SetMeta(db, "statistics.default", valid(Text(config, "DefaultAggregation", file, false, "Max")));
-    db.Exec("DELETE FROM statistic_definitions");
-    if (auto stats = config.find("Statistics"); stats != config.end()) {
-        if (!stats->is_object()) throw ContentError(file, "\"Statistics\" must map names to aggregations");
-        for (auto it = stats->begin(); it != stats->end(); ++it) {
-            if (!it->is_string()) throw ContentError(file, "aggregation of " + it.key() + " must be a string");
-            db.Run("INSERT INTO statistic_definitions(name, aggregation) VALUES(?, ?)", it.key(),
-                   valid(it->get<std::string>()));
+    db.Exec("DELETE FROM statistic_rules");
+    auto stats = config.find("Statistics");
+    if (stats == config.end()) return;
+    if (!stats->is_object()) throw ContentError(file, "\"Statistics\" must map names to their rules");
+    for (auto it = stats->begin(); it != stats->end(); ++it) {
+        const std::string& name = it.key();
+        if (!it->is_object()) throw ContentError(file, "the rule of " + name + " must be an object");
+        std::string aggregation = Text(*it, "Aggregation", file);
+        if (aggregation != "Sum" && aggregation != "Max" && aggregation != "Min" && aggregation != "Last")
+            throw ContentError(file, "aggregation of " + name + " must be Sum, Max, Min or Last, not " + aggregation);
+        for (const char* key : {"Min", "Max"})
+            if (!it->contains(key)) throw ContentError(file, name + " needs \"" + key + "\"");
+        int64_t min = Integer(*it, "Min", file), max = Integer(*it, "Max", file);
+        auto int32 = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+        if (!int32(min) || !int32(max) || min > max)
+            throw ContentError(file, "the range of " + name + " must be 32-bit integers with Min <= Max");
+        std::optional<int64_t> step;
+        if (it->contains("MaxStep")) {
+            step = Integer(*it, "MaxStep", file);
+            if (*step < 1 || !int32(*step)) throw ContentError(file, "MaxStep of " + name + " must be positive");
         }
+        db.Run("INSERT INTO statistic_rules(name, aggregation, min_value, max_value, max_step) VALUES(?, ?, ?, ?, ?)",
+               name, aggregation, min, max, step);
+    }
+}
+
+void SeedPlayerRules(SqliteConnection& db, const Json& config) {
+    try {
+        TitleRules::Store(db, TitleRules::FromContent(config));
+    } catch (const std::invalid_argument& e) {
+        throw ContentError("players.json", e.what());
     }
 }
 
@@ -222,9 +256,11 @@ TitleContent::TitleIds TitleContent::ReadTitleIds(const std::string& contentDir)
     return out;
 }
 
+bool TitleContent::IsSeeded(SqliteConnection& db) { return TitleStore::Meta(db, "seeded") == kContentFormat; }
+
 bool TitleContent::Seed(SqliteConnection& db, const std::string& contentDir, bool force) {
     SqliteTransaction tx(db, SqliteTransaction::Kind::Write);
-    if (!force && TitleStore::Meta(db, "seeded")) return false;
+    if (!force && IsSeeded(db)) return false;
     Json title = ReadFile(contentDir, "title.json", Json::object(), true);
     TitleStore::SetMeta(db, "catalog.primary", Text(title, "PrimaryCatalog", "title.json", false, "Garage"));
     SeedTitleData(db, ReadFile(contentDir, "title-data.json", Json::object()));
@@ -235,7 +271,8 @@ bool TitleContent::Seed(SqliteConnection& db, const std::string& contentDir, boo
     SeedCoupons(db, ReadFile(contentDir, "coupons.json", Json::array()));
     SeedStatistics(db, ReadFile(contentDir, "statistics.json", Json::object()));
     SeedRules(db, ReadFile(contentDir, "rules.json", Json::object()));
-    TitleStore::SetMeta(db, "seeded", "1");
+    SeedPlayerRules(db, ReadFile(contentDir, "players.json", Json::object()));
+    TitleStore::SetMeta(db, "seeded", kContentFormat);
     tx.Commit();
     return true;
 }

@@ -17,7 +17,10 @@ public:
     };
 
     static TitleIds ReadTitleIds(const std::string& contentDir);
-    // Seeds when the database has never been seeded, or always with `force`. Answers whether it seeded.
+    // Whether the database was seeded with the current format of the content tables (a database
+    // seeded by an older format needs seeding again; its players' data stays).
+    static bool IsSeeded(SqliteConnection& db);
+    // Seeds when the database is not seeded (IsSeeded), or always with `force`. Answers whether it seeded.
     static bool Seed(SqliteConnection& db, const std::string& contentDir, bool force);
 };
 

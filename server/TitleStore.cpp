@@ -42,10 +42,18 @@ CREATE TABLE IF NOT EXISTS statistics(
   player_id TEXT NOT NULL REFERENCES players(id), name TEXT NOT NULL, value INTEGER NOT NULL,
   seq INTEGER NOT NULL, PRIMARY KEY(player_id, name)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS statistics_board ON statistics(name, value DESC, seq ASC);
-CREATE TABLE IF NOT EXISTS statistic_definitions(name TEXT PRIMARY KEY, aggregation TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS statistic_rules(
+  name TEXT PRIMARY KEY, aggregation TEXT NOT NULL, min_value INTEGER NOT NULL, max_value INTEGER NOT NULL,
+  max_step INTEGER) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS currencies(
   code TEXT PRIMARY KEY, display_name TEXT NOT NULL, initial INTEGER NOT NULL,
   recharge_rate INTEGER NOT NULL, recharge_max INTEGER NOT NULL, position INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS currency_grants(
+  code TEXT PRIMARY KEY, max_per_call INTEGER NOT NULL, max_per_day INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS currency_log(
+  id INTEGER PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id), code TEXT NOT NULL,
+  amount INTEGER NOT NULL, reason TEXT NOT NULL, time INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS currency_log_by_player ON currency_log(player_id, code, time);
 CREATE TABLE IF NOT EXISTS balances(
   player_id TEXT NOT NULL REFERENCES players(id), code TEXT NOT NULL, balance INTEGER NOT NULL,
   anchor INTEGER NOT NULL, PRIMARY KEY(player_id, code)) WITHOUT ROWID;

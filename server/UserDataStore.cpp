@@ -67,7 +67,7 @@ uint32_t UserDataStore::Version(SqliteConnection& db, Kind kind, const std::stri
 
 uint32_t UserDataStore::Write(SqliteConnection& db, Kind kind, const std::string& playerId,
                               const std::vector<std::pair<std::string, std::optional<std::string>>>& changes,
-                              const std::string& permission, int64_t now) {
+                              const std::string& permission, int64_t now, std::optional<Caps> caps) {
     if (changes.size() > kMaxKeysPerWrite)
         throw ApiError(ErrorCode::TooManyKeys, "At most " + std::to_string(kMaxKeysPerWrite) +
                                                    " keys can be changed in one request");
@@ -86,12 +86,34 @@ uint32_t UserDataStore::Write(SqliteConnection& db, Kind kind, const std::string
     }
     if (changes.empty()) return Version(db, kind, playerId);
     const Sql& sql = For(kind);
+    Usage before = caps ? UsageOf(db, kind, playerId) : Usage{};
     for (const auto& [key, value] : changes) {
         if (value) db.Run(sql.upsert, playerId, key, *value, permission, now);
         else db.Run(sql.remove, playerId, key);
     }
+    if (caps) {
+        Usage after = UsageOf(db, kind, playerId);
+        if (after.keys > caps->maxKeys && after.keys > before.keys)
+            throw ApiError(ErrorCode::TooManyKeys, "A player keeps at most " + std::to_string(caps->maxKeys) +
+                                                       " user data keys");
+        if (after.bytes > caps->maxBytes && after.bytes > before.bytes)
+            throw ApiError(ErrorCode::TotalDataSizeExceeded, "A player keeps at most " +
+                                                                 std::to_string(caps->maxBytes) +
+                                                                 " bytes of user data (keys and values)");
+    }
     db.Run(sql.bump, playerId);
     return Version(db, kind, playerId);
+}
+
+UserDataStore::Usage UserDataStore::UsageOf(SqliteConnection& db, Kind kind, const std::string& playerId) {
+    const char* sql = kind == Kind::User
+                          ? "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(key AS BLOB)) + LENGTH(CAST(value AS BLOB))), 0) "
+                            "FROM user_data WHERE player_id = ?"
+                          : "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(key AS BLOB)) + LENGTH(CAST(value AS BLOB))), 0) "
+                            "FROM readonly_data WHERE player_id = ?";
+    auto q = db.Query(sql, playerId);
+    q.Next();
+    return Usage{q.Int(0), q.Int(1)};
 }
 
 } // namespace drift::server

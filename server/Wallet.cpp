@@ -99,7 +99,7 @@ Wallet::Balance Wallet::BalanceOf(SqliteConnection& db, const std::string& playe
 }
 
 int32_t Wallet::Change(SqliteConnection& db, const std::string& playerId, const std::string& code, int64_t delta,
-                       int64_t now) {
+                       int64_t now, const std::string& reason) {
     auto def = RequireDefinition(db, code);
     Stored current = Recharged(def, Load(db, playerId, def, now), now);
     int64_t balance = current.balance + delta;
@@ -115,16 +115,69 @@ int32_t Wallet::Change(SqliteConnection& db, const std::string& playerId, const 
     db.Run("INSERT INTO balances(player_id, code, balance, anchor) VALUES(?, ?, ?, ?) "
            "ON CONFLICT(player_id, code) DO UPDATE SET balance = excluded.balance, anchor = excluded.anchor",
            playerId, code, balance, anchor);
+    Record(db, playerId, code, balance - current.balance, reason, now);
     return static_cast<int32_t>(balance);
 }
 
 void Wallet::Set(SqliteConnection& db, const std::string& playerId, const std::string& code, int64_t value,
-                 int64_t now) {
-    RequireDefinition(db, code);
+                 int64_t now, const std::string& reason) {
+    auto def = RequireDefinition(db, code);
+    Stored current = Recharged(def, Load(db, playerId, def, now), now);
     value = std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max());
     db.Run("INSERT INTO balances(player_id, code, balance, anchor) VALUES(?, ?, ?, ?) "
            "ON CONFLICT(player_id, code) DO UPDATE SET balance = excluded.balance, anchor = excluded.anchor",
            playerId, code, value, now);
+    Record(db, playerId, code, value - current.balance, reason, now);
+}
+
+void Wallet::Record(SqliteConnection& db, const std::string& playerId, const std::string& code, int64_t amount,
+                    const std::string& reason, int64_t now) {
+    if (amount == 0) return;
+    db.Run("INSERT INTO currency_log(player_id, code, amount, reason, time) VALUES(?, ?, ?, ?, ?)", playerId, code,
+           amount, reason, now);
+}
+
+int32_t Wallet::ClientGrant(SqliteConnection& db, const std::string& playerId, const std::string& code, int64_t amount,
+                            int64_t now) {
+    auto def = RequireDefinition(db, code);
+    int64_t perCall = 0, perDay = 0;
+    {
+        auto q = db.Query("SELECT max_per_call, max_per_day FROM currency_grants WHERE code = ?", code);
+        if (!q.Next())
+            throw ApiError(ErrorCode::APINotEnabledForGameClientAccess,
+                           "The client may not add " + code + "; it is granted by the service", 403);
+        perCall = q.Int(0);
+        perDay = q.Int(1);
+    }
+    auto refuse = [&](const std::string& why) {
+        ApiError error(ErrorCode::OverLimit, "Cannot add " + std::to_string(amount) + " " + code + ": " + why);
+        error.Detail("Amount", why);
+        throw error;
+    };
+    if (amount > perCall) refuse("at most " + std::to_string(perCall) + " in one call");
+    int64_t dayStart = now - ((now % kDayMs) + kDayMs) % kDayMs;
+    int64_t today = 0;
+    {
+        auto q = db.Query("SELECT COALESCE(SUM(amount), 0) FROM currency_log "
+                          "WHERE player_id = ? AND code = ? AND reason = ? AND time >= ?",
+                          playerId, code, kClientGrantReason, dayStart);
+        if (q.Next()) today = q.Int(0);
+    }
+    if (today + amount > perDay)
+        refuse("at most " + std::to_string(perDay) + " a day, " + std::to_string(today) + " added today");
+    if (def.Recharges()) {
+        Stored current = Recharged(def, Load(db, playerId, def, now), now);
+        if (current.balance + amount > def.rechargeMax)
+            refuse("the balance would pass its maximum of " + std::to_string(def.rechargeMax));
+    }
+    return Change(db, playerId, code, amount, now, kClientGrantReason);
+}
+
+std::vector<Wallet::LogEntry> Wallet::Log(SqliteConnection& db, const std::string& playerId) {
+    std::vector<LogEntry> out;
+    auto q = db.Query("SELECT code, amount, reason, time FROM currency_log WHERE player_id = ? ORDER BY id", playerId);
+    while (q.Next()) out.push_back(LogEntry{q.Text(0), q.Int(1), q.Text(2), q.Int(3)});
+    return out;
 }
 
 nlohmann::ordered_json Wallet::CurrencyMap(const std::vector<Balance>& balances) {

@@ -46,10 +46,28 @@ public:
 
     // Adds `delta` (negative to spend); a spend beyond the balance is refused with
     // InsufficientFunds and changes nothing. Answers the new balance (capped at the int32 range).
+    // Every change is written to the currency log with its reason.
     static int32_t Change(SqliteConnection& db, const std::string& playerId, const std::string& code, int64_t delta,
-                          int64_t now);
+                          int64_t now, const std::string& reason = "ServerFunction");
     static void Set(SqliteConnection& db, const std::string& playerId, const std::string& code, int64_t value,
-                    int64_t now);
+                    int64_t now, const std::string& reason = "Operator");
+
+    // What the client may add itself (AddUserVirtualCurrency) under the title's "ClientGrant" of
+    // the code: within its per-call maximum, its total per UTC day (counted from the currency
+    // log) and, for a recharging currency, its recharge maximum. Refuses anything else
+    // (APINotEnabledForGameClientAccess, OverLimit) before anything is written.
+    static int32_t ClientGrant(SqliteConnection& db, const std::string& playerId, const std::string& code,
+                               int64_t amount, int64_t now);
+    static constexpr const char* kClientGrantReason = "AddUserVirtualCurrency";
+
+    // One row of the currency log, oldest first.
+    struct LogEntry {
+        std::string code;
+        int64_t amount = 0;
+        std::string reason;
+        int64_t time = 0;
+    };
+    static std::vector<LogEntry> Log(SqliteConnection& db, const std::string& playerId);
 
     // {"GC": 100, ...} and {"TK": {"RechargeMax", "RechargeTime", "SecondsToRecharge"}}.
     static nlohmann::ordered_json CurrencyMap(const std::vector<Balance>& balances);
@@ -63,6 +81,8 @@ private:
     static Stored Recharged(const CurrencyDefinition& def, Stored stored, int64_t now);
     static Balance Describe(const CurrencyDefinition& def, Stored stored, int64_t now);
     static Stored Load(SqliteConnection& db, const std::string& playerId, const CurrencyDefinition& def, int64_t now);
+    static void Record(SqliteConnection& db, const std::string& playerId, const std::string& code, int64_t amount,
+                       const std::string& reason, int64_t now);
 };
 
 } // namespace drift::server

@@ -9,6 +9,8 @@
 #include "app/signin/LoginController.h"
 #include "app/signin/PF_Authentication.h"
 #include "backend/player/PF_PlayerData.h"
+#include "platform/time/Calendar.h"
+#include "platform/time/Clock.h"
 #include "platform/standins/AttributionRecorder.h"
 #include "platform/standins/GameCenterStandIn.h"
 #include "platform/standins/GoogleSignInStandIn.h"
@@ -28,6 +30,12 @@ struct RecordedScenes : SceneFlow {
 };
 
 // Everything a sign-in reports, in the order it happened.
+// The Game Center timestamp of a signature made now (milliseconds since 1970).
+static std::uint64_t NowMilliseconds() {
+    const std::int64_t sinceEpoch = drift::Clock::UtcNowTicks() - drift::UnixEpochTicks;
+    return static_cast<std::uint64_t>(sinceEpoch / drift::TicksPerMillisecond);
+}
+
 class AuthenticationTest : public SignInTest {
 protected:
     void SetUp() override {
@@ -144,7 +152,7 @@ TEST_F(AuthenticationTest, MaintenanceAndBanArriveAsSuccessEventsAfterTheLoading
     EXPECT_EQ(log, (std::vector<std::string>{"leave loading", "success 70 Server Maintenance"}));
 
     log.clear();
-    std::uint64_t ts = 1700000000;
+    const std::uint64_t ts = NowMilliseconds(); // the service takes fresh signatures only
     PF_Authentication::LoginWithGameCenter(true, "G:1", "https://local/gc.cer", ts, GameCenterStandIn::Sign("G:1", ts, "s"),
                                            "s", [&](const std::optional<LoginResult>&) { called = true; });
     ASSERT_TRUE(Pump([&] { return log.size() >= 2; }));
@@ -168,7 +176,7 @@ TEST_F(AuthenticationTest, GoogleAndGameCenterSignInsAndTheirNotFound) {
     EXPECT_EQ(order, (std::vector<std::string>{"not found", "none"}));
 
     order.clear();
-    std::uint64_t ts = 1700000000;
+    const std::uint64_t ts = NowMilliseconds(); // the service takes fresh signatures only
     bool gcCalled = false;
     PF_Authentication::LoginWithGameCenter(false, "G:unknown", "https://local/gc.cer", ts,
                                            GameCenterStandIn::Sign("G:unknown", ts, "s"), "s",

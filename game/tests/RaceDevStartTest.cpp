@@ -1,10 +1,7 @@
 // `drift --race` end to end, headless: the persistent objects, the versus
 // cover into the race scene, the countdown, two laps against the rival
 // replay, the result, leaving to the placeholder lobby and racing again.
-#include <filesystem>
-#include <random>
-
-#include "ServicesFixture.h"
+#include "DevRaceFixture.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "game/GameBoot.h"
 #include "game/RaceDevStart.h"
@@ -18,34 +15,14 @@ using namespace drift;
 
 namespace {
 
-class RaceDevStartTest : public ServicesTest {
+class RaceDevStartTest : public DevRaceTest {
 protected:
-    void SetUp() override {
-        ServicesTest::SetUp();
-        std::random_device rd;
-        dataDir = std::filesystem::temp_directory_path() / ("drift-devstart-" + std::to_string(rd()));
-        std::filesystem::create_directories(dataDir);
-        Folders::SetPersistentDataPath(dataDir);
-    }
-    void TearDown() override {
-        ServicesTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
-    bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int k = 0; k < maxFrames; ++k) {
-            if (done()) return true;
-            clock.Advance(1.0 / 60.0);
-            Engine::StepFrame();
-        }
-        return done();
-    }
+    RaceDevStartTest() : DevRaceTest("drift-devstart-") {}
     static GamePlayController* Controller() { return Engine::FindObjectOfType<GamePlayController>(); }
     static RaceResultPopup* Result() {
         auto* p = Engine::FindObjectOfType<RaceResultPopup>();
         return p && p->gameObject()->activeInHierarchy() ? p : nullptr;
     }
-    std::filesystem::path dataDir;
 };
 
 } // namespace

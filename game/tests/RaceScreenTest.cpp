@@ -1,9 +1,6 @@
 // `drift --race` in a window on a virtual display: the cars are their models,
 // in their colours, with their engines running.
-#include <filesystem>
-#include <random>
-
-#include "ServicesFixture.h"
+#include "DevRaceFixture.h"
 #include "game/GameBoot.h"
 #include "game/RaceDevStart.h"
 #include "platform/audio/Audio.h"
@@ -18,29 +15,9 @@ using namespace drift;
 
 namespace {
 
-class RaceScreenTest : public ServicesTest {
+class RaceScreenTest : public DevRaceTest {
 protected:
-    void SetUp() override {
-        ServicesTest::SetUp();
-        std::random_device rd;
-        dataDir = std::filesystem::temp_directory_path() / ("drift-racescreen-" + std::to_string(rd()));
-        std::filesystem::create_directories(dataDir);
-        Folders::SetPersistentDataPath(dataDir);
-    }
-    void TearDown() override {
-        ServicesTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
-    bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int k = 0; k < maxFrames; ++k) {
-            if (done()) return true;
-            clock.Advance(1.0 / 60.0);
-            Engine::StepFrame();
-        }
-        return done();
-    }
-    std::filesystem::path dataDir;
+    RaceScreenTest() : DevRaceTest("drift-racescreen-") {}
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "platform/http/Http.h"
+#include "platform/backend/BackendTransport.h"
 
 namespace drift {
 
@@ -38,7 +38,7 @@ void BackendClient::Send(const std::string& path, Auth auth, Json body, std::fun
         http.headers.emplace_back("X-EntityToken", state->session.entityToken);
     ++state->pending;
     std::weak_ptr<State> weak = state;
-    Http::Send(std::move(http), [weak, path, onData = std::move(onData), onError = std::move(onError)](
+    BackendTransport::Active()->Send(std::move(http), [weak, path, onData = std::move(onData), onError = std::move(onError)](
                                     const HttpResponse& response) {
         auto alive = weak.lock();
         if (!alive) return;

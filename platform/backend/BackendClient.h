@@ -12,7 +12,7 @@ namespace drift {
 
 // The game's client of the backend service: one asynchronous operation per client call. Each
 // sends `POST {base}/Client/{Operation}` with the request's JSON (after sign-in with the session
-// ticket in "X-Authorization"), and delivers the result or the error to its callback on the main
+// ticket in "X-Authorization") through the active BackendTransport, and delivers the result or the error to its callback on the main
 // thread in a later frame, never inside the call. A successful login stores the session; a
 // destroyed client delivers nothing more.
 class BackendClient {

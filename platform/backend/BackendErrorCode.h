@@ -32,7 +32,9 @@ namespace drift {
     X(NoRemainingUses, 1062)                   \
     X(BodyTooLarge, 1068)                      \
     X(InvalidRequest, 1071)                    \
+    X(InvalidUserStatistics, 1073)             \
     X(NotAuthenticated, 1074)                  \
+    X(APINotEnabledForGameClientAccess, 1082)  \
     X(NotAuthorized, 1089)                     \
     X(InvalidSessionTicket, 1100)              \
     X(InternalServerError, 1110)               \
@@ -42,14 +44,18 @@ namespace drift {
     X(DataLengthExceeded, 1146)                \
     X(TooManyKeys, 1147)                       \
     X(UsersAlreadyFriends, 1183)               \
+    X(TotalDataSizeExceeded, 1186)             \
     X(NotAuthorizedByTitle, 1191)              \
+    X(StatisticNotFound, 1195)                 \
     X(InvalidJSONContent, 1200)                \
+    X(OverLimit, 1214)                         \
     X(InvalidEventName, 1217)                  \
     X(CatalogNotConfigured, 1218)              \
     X(StoreNotFound, 1221)                     \
     X(InvalidStatisticName, 1222)              \
     X(CouponAlreadyRedeemed, 1226)             \
     X(UserNotFriend, 1272)                     \
+    X(InvalidSignatureTime, 1324)              \
     X(EntityTokenMissing, 1334)                \
     X(EntityTokenInvalid, 1335)                \
     X(EntityTokenExpired, 1336)                \

@@ -1,11 +1,12 @@
 #include "platform/standins/GameCenterStandIn.h"
 
-#include <chrono>
 #include <random>
 
 #include "platform/core/MainThreadQueue.h"
 #include "platform/crypto/GameCenterSignature.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/time/Calendar.h"
+#include "platform/time/Clock.h"
 
 namespace drift {
 
@@ -34,9 +35,8 @@ void GameCenterStandIn::FetchIdentity(std::function<void(const GameCenterIdentit
         std::random_device rd;
         identity.playerID = playerId;
         identity.publicKeyUrl = "https://local.gamecenter/public-key.cer";
-        identity.timestamp = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                            std::chrono::system_clock::now().time_since_epoch())
-                                                            .count());
+        // Signed anew on every request, at the game clock's time (milliseconds since 1970).
+        identity.timestamp = static_cast<std::uint64_t>((Clock::UtcNowTicks() - UnixEpochTicks) / TicksPerMillisecond);
         identity.salt = std::to_string(rd()) + std::to_string(rd());
         identity.signature = Sign(identity.playerID, identity.timestamp, identity.salt);
     }

@@ -19,7 +19,8 @@ struct GameCenterIdentity {
 };
 
 // Stand-in for Game Center: a local player who is authenticated or not, and an identity signature
-// the local backend can check (SHA-256 of "player|timestamp|salt"). Scriptable success or
+// the local backend can check (SHA-256 of "player|timestamp|salt"), made anew on every request at
+// the game clock's time in milliseconds (the backend takes it for a few minutes only). Scriptable success or
 // failure; answers arrive on the main thread in a later frame. Requests are recorded
 // ("gamecenter.jsonl").
 class GameCenterStandIn {

@@ -22,7 +22,9 @@ namespace {
 const char* kCommands = R"(
 Serving: drift-backend --db PATH [--port N] [--host ADDR] [--threads N] [--seed] ...
   serves the live and the development title until SIGTERM or SIGINT (--seed loads the title
-  content again first). Without a COMMAND the program serves.
+  content again first). Without a COMMAND the program serves. A --host other than loopback
+  needs --allow-standin-signin (the stand-in Google and Game Center sign-ins accept identities
+  anyone can make).
 
 Operator commands: drift-backend --db PATH [--dev] [--content DIR] COMMAND ...
   seed                              load the title content again
@@ -165,6 +167,10 @@ int main(int argc, char** argv) {
     app.add_option("--access-log", options.accessLogPath, "also append the log to this file")->type_name("PATH");
     app.add_option("--content", options.contentDir, "title content folder")->type_name("DIR")->capture_default_str();
     app.add_flag("--seed", options.reseed, "load the title content again before serving");
+    app.add_flag("--allow-standin-signin", options.allowStandInSignIn,
+                 "serve the stand-in Google and Game Center sign-ins on a host other than loopback");
+    app.add_flag("--test-functions", options.testFunctions,
+                 "register the test server functions \"TestEcho\" and \"TestRefuse\"");
     app.add_flag("--dev", dev, "operator commands act on the development title");
     app.add_option("command", command, "operator command and its arguments (see below); none: serve")
         ->type_name("COMMAND ...");

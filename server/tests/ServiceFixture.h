@@ -46,6 +46,7 @@ protected:
         drift::server::LocalServiceOptions options;
         options.databasePath = DbPath();
         options.threads = 4;
+        options.testFunctions = true;
         Configure(options);
         service.Start(options);
         http = std::make_unique<httplib::Client>("127.0.0.1", service.Port());

@@ -13,7 +13,8 @@ class TitleContentTest : public ServiceFixture {
 protected:
     void StartService() override {
         content = dir / "content";
-        fs::copy(std::string(DRIFT_CONTENT_DIR) + "/title", content, fs::copy_options::recursive);
+        fs::copy(std::string(DRIFT_CONTENT_DIR) + "/title", content,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         drift::server::LocalServiceOptions options;
         options.databasePath = DbPath();
         options.contentDir = content.string();
@@ -67,6 +68,23 @@ TEST_F(TitleContentTest, CatalogKeepsPriceOrderAndCustomDataAsText) {
     ASSERT_TRUE(parts["CustomData"].is_string());
     EXPECT_EQ(Json::parse(parts["CustomData"].get<std::string>())["category"], "Hotdeal");
     EXPECT_EQ(parts["Bundle"]["BundledItems"][0], "car_001");
+}
+
+TEST_F(TitleContentTest, DatabaseOfAnOlderContentFormatIsSeededAgainAtStart) {
+    auto login = SignIn("format-1");
+    Call("/Client/UpdateUserData", Json{{"Data", {{"PlayerData", "{}"}}}}, login.ticket);
+    service.Stop();
+    {
+        drift::server::SqliteConnection db(DbPath());
+        db.Exec("DELETE FROM statistic_rules");
+        db.Exec("UPDATE meta SET value = '1' WHERE key = 'seeded'");
+    }
+    StartService();
+    login = SignIn("format-1", false);
+    auto post = Call("/Client/UpdatePlayerStatistics",
+                     Json{{"Statistics", {{{"StatisticName", "league_point_01"}, {"Value", 5}}}}}, login.ticket);
+    EXPECT_EQ(post.status, 200) << post.json.dump();
+    EXPECT_EQ(Call("/Client/GetUserData", Json::object(), login.ticket).data()["Data"].size(), 1u);
 }
 
 } // namespace

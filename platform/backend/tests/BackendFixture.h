@@ -14,6 +14,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Time.h"
+#include "platform/time/Calendar.h"
+#include "platform/time/Clock.h"
 #include "server/LocalService.h"
 
 // The client layer against the real service on loopback (temporary databases, ephemeral port).
@@ -38,6 +40,8 @@ public:
     };
 
 protected:
+    static constexpr std::int64_t kStartMs = 1'704'067'200'000;   // 2024-01-01T00:00:00Z
+
     void SetUp() override {
         drift::Engine::Reset();
         drift::MainThreadQueue::Clear();
@@ -47,14 +51,18 @@ protected:
         drift::server::LocalServiceOptions options;
         options.databasePath = (dir / "backend.sqlite").string();
         options.threads = 4;
+        options.testFunctions = true;
         service.Start(options);
         settings.baseAddress = service.BaseAddress();
         settings.liveTitleId = service.LiveTitleId();
         settings.developmentTitleId = service.DevelopmentTitleId();
-        service.Clock().SetFakeTime(1'704'067'200'000);   // 2024-01-01T00:00:00Z
+        service.Clock().SetFakeTime(kStartMs);
+        // The game's clock (what the stand-ins sign with) shows the same time as the service's.
+        drift::Clock::SetFake(drift::UnixEpochTicks + kStartMs * drift::TicksPerMillisecond);
     }
 
     void TearDown() override {
+        drift::Clock::Reset();
         clients.clear();
         drift::MainThreadQueue::Clear();
         service.Stop();

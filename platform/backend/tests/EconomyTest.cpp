@@ -67,8 +67,10 @@ TEST_F(BackendFixture, TicketsRechargeToTheirMaximumOnTheServiceClock) {
     inventory = Run(a, &Client::GetUserInventory, GetUserInventoryRequest{}).Ok();
     EXPECT_EQ(inventory.VirtualCurrency.at("TK"), 5);   // capped at the maximum
     EXPECT_EQ(inventory.VirtualCurrencyRechargeTimes.at("TK").SecondsToRecharge, 0);
-    // Extra tickets from the shop may go above the maximum; the recharge just waits.
-    EXPECT_EQ(Run(a, &Client::AddUserVirtualCurrency, Add("TK", 2)).Ok().Balance, 7);
+    // The client cannot add tickets past the recharge maximum; extra tickets are "GT".
+    EXPECT_EQ(Run(a, &Client::AddUserVirtualCurrency, Add("TK", 2)).Code(), 1214);
+    EXPECT_EQ(Run(a, &Client::AddUserVirtualCurrency, Add("GT", 2)).Ok().Balance, 2);
+    EXPECT_EQ(Run(a, &Client::GetUserInventory, GetUserInventoryRequest{}).Ok().VirtualCurrency.at("TK"), 5);
 }
 
 TEST_F(BackendFixture, PurchaseBeyondTheBalanceIsRefusedAndChangesNothing) {
