@@ -45,6 +45,23 @@ bool GridSearch::CellOf(float a, float b, int& x, int& y) const {
     return true;
 }
 
+void GridSearch::DynamicMapEdit(const std::vector<drift::Vector3>& checkList,
+                                const std::function<void(const std::vector<drift::Vector2>&)>& listMethod) {
+    std::vector<drift::Vector2> changed;
+    for (drift::Vector3 pos : checkList) {
+        Node* n = GetNode(pos);
+        if (!n || !n->walkable) continue;
+        n->walkable = false;
+        changed.push_back({static_cast<float>(n->x), static_cast<float>(n->y)});
+    }
+    if (listMethod) listMethod(changed);
+}
+
+void GridSearch::SetCellsWalkable(const std::vector<drift::Vector2>& ids, bool walkable) {
+    for (drift::Vector2 id : ids)
+        if (Node* n = MapCell(static_cast<int>(id.x), static_cast<int>(id.y))) n->walkable = walkable;
+}
+
 void GridSearch::LayMap(int w, int h) {
     width_ = std::max(0, w);
     height_ = std::max(0, h);

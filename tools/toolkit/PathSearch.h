@@ -170,6 +170,15 @@ public:
     // the corner's whole-number part; false outside the map.
     bool CellOf(float a, float b, int& x, int& y) const;
 
+    // The cell holding a world position (each grid reads its own map plane), or null outside the map.
+    virtual Node* GetNode(drift::Vector3 pos) = 0;
+    // Blocks the walkable cells under the positions and hands their indices to `listMethod`;
+    // positions outside the map change nothing.
+    void DynamicMapEdit(const std::vector<drift::Vector3>& checkList,
+                        const std::function<void(const std::vector<drift::Vector2>&)>& listMethod);
+    // Makes the cells at these indices walkable again (indices outside the map are skipped).
+    void DynamicRedoMapEdit(const std::vector<drift::Vector2>& ids) { SetCellsWalkable(ids, true); }
+
     // The cell when walkable, else the first walkable cell of its 3 × 3 neighbourhood (rows first).
     std::optional<Node> FindClosestNode(int x, int y) const;
     // The nearest ring round a blocked end that holds a walkable cell (at most 10 ÷ Tilesize rings).
@@ -196,6 +205,7 @@ protected:
     // A* from `start` to `end`: the record of the end cell, or null after
     // logging "Empty Openlist, closedList" when the open set ran out.
     Node* Search(const Node& start, const Node& end);
+    void SetCellsWalkable(const std::vector<drift::Vector2>& ids, bool walkable);
     // Whether a step between neighbouring cells is allowed beyond walkability.
     virtual bool StepAllowed(const Node& /*from*/, const Node& /*to*/) const { return true; }
     // Green lines between neighbouring walkable cells (debug drawing).

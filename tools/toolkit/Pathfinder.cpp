@@ -134,19 +134,3 @@ void Pathfinder::DynamicRaycastUpdate(const Bounds3& b) {
         }
 }
 
-void Pathfinder::DynamicMapEdit(const std::vector<Vector3>& checkList,
-                                const std::function<void(const std::vector<Vector2>&)>& listMethod) {
-    std::vector<Vector2> changed;
-    for (Vector3 pos : checkList) {
-        Node* n = GetNode(pos);
-        if (!n || !n->walkable) continue;
-        n->walkable = false;
-        changed.push_back({static_cast<float>(n->x), static_cast<float>(n->y)});
-    }
-    if (listMethod) listMethod(changed);
-}
-
-void Pathfinder::DynamicRedoMapEdit(const std::vector<Vector2>& ids) {
-    for (Vector2 id : ids)
-        if (Node* n = MapCell(static_cast<int>(id.x), static_cast<int>(id.y))) n->walkable = true;
-}

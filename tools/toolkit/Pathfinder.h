@@ -37,10 +37,7 @@ public:
     // Re-probes the cells the box covers (with a margin of two cells before it).
     void DynamicRaycastUpdate(const Bounds3& b);
     // The cell of a position (x, z), or null outside the map.
-    Node* GetNode(drift::Vector3 pos);
-    void DynamicMapEdit(const std::vector<drift::Vector3>& checkList,
-                        const std::function<void(const std::vector<drift::Vector2>&)>& listMethod);
-    void DynamicRedoMapEdit(const std::vector<drift::Vector2>& ids);
+    Node* GetNode(drift::Vector3 pos) override;
 
 protected:
     bool StepAllowed(const Node& from, const Node& to) const override;

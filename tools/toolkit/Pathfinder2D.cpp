@@ -88,22 +88,6 @@ bool Pathfinder2D::GetNodeBlock(Vector3 pos) {
     return n && n->walkable;
 }
 
-void Pathfinder2D::DynamicMapEdit(const std::vector<Vector3>& checkList,
-                                  const std::function<void(const std::vector<Vector2>&)>& listMethod) {
-    std::vector<Vector2> changed;
-    for (Vector3 pos : checkList) {
-        Node* n = GetNode(pos);
-        if (!n || !n->walkable) continue;
-        n->walkable = false;
-        changed.push_back({static_cast<float>(n->x), static_cast<float>(n->y)});
-    }
-    if (listMethod) listMethod(changed);
-}
-
-void Pathfinder2D::DynamicMapBlock(const std::vector<Vector2>& ids, bool walkwable) {
-    for (Vector2 id : ids) SetNodeBlock(id, walkwable);
-}
-
 void Pathfinder2D::OnDrawGizmos() const {
     if (!DrawMapInEditor) return;
     DrawMapLines(true);

@@ -34,14 +34,10 @@ public:
     void SetNodeBlock(drift::Vector3 pos, bool walkable);
     void SetNodeBlock(int x, int y, bool walkable);
     void SetNodeBlock(drift::Vector2 tilePos, bool walkable);
-    Node* GetNode(drift::Vector3 pos);
+    Node* GetNode(drift::Vector3 pos) override;
     Node* GetNode(int x, int y) { return MapCell(x, y); }
     bool GetNodeBlock(drift::Vector3 pos);
-    // Blocks the walkable cells under the positions and hands their indices to `listMethod`.
-    void DynamicMapEdit(const std::vector<drift::Vector3>& checkList,
-                        const std::function<void(const std::vector<drift::Vector2>&)>& listMethod);
-    void DynamicRedoMapEdit(const std::vector<drift::Vector2>& ids) { DynamicMapBlock(ids, true); }
-    void DynamicMapBlock(const std::vector<drift::Vector2>& ids, bool walkwable);
+    void DynamicMapBlock(const std::vector<drift::Vector2>& ids, bool walkwable) { SetCellsWalkable(ids, walkwable); }
 
     // Debug drawing of the map (lines between diagonal walkable neighbours and the outline).
     void OnDrawGizmos() const;
