@@ -11,8 +11,7 @@ using namespace drift;
 bool QV_PlayerData_Controller::isValidPlayerData(int tutorial) {
     if (tutorial != 0) return true;
     Trace::Warning("progress record not saved: tutorial 0 (cleared or never loaded)");
-    std::string text = Localization::Translate("Notice/str_NetworkFail");
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, "0");
+    const std::string text = Localization::TranslateFormat("Notice/str_NetworkFail", 0);
     ToastPopup::PopupData data(Localization::Translate("Notice/str_Notice"), text, true, nullptr, false, nullptr, false,
                                nullptr);
     KelDialogManager::Instance()->DoShow(ToastPopup::DialogName, data, true);

@@ -101,7 +101,7 @@ TEST_F(StoreTest, TitleDataFillsEverySlotAndAReloadKeepsOrResetsAsEachKeyWants) 
     EXPECT_EQ(store.shopItem.saleItems.size(), 1u);
     EXPECT_EQ(&PF_GameData::GameContents, &store.gameContents);   // the live record
 
-    // Without "CarSpec" the spec falls back to its defaults; without "GameContents" the old one stays.
+    // Without "CarSpec" the car data falls back to its defaults; without "GameContents" the old one stays.
     EditTitleData([](Json& d) {
         d.erase("CarSpec");
         d.erase("GameContents");
