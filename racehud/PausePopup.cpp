@@ -5,6 +5,7 @@
 #include "app/dialog/KelDialogManager.h"
 #include "app/popup/InstanceToastPopup.h"
 #include "app/popup/PopupLayout.h"
+#include "app/store/TicketController.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "platform/l10n/Localization.h"
 #include "platform/pool/Pools.h"
@@ -68,6 +69,22 @@ void PausePopup::OnClickClose() {
 void PausePopup::OnClickRestart() {
     switch (PF_GamePlay::RaceType) {
     case UB_RACE_TYPE::Rally: GoRestart(); break;
+    case UB_RACE_TYPE::Tournament: {
+        if (TicketController::GetCurTicketCount() <= 0) {
+            KelDialogManager::Instance()->DoShowPopup(InstanceToastPopup::DialogName,
+                                                      Localization::Translate("Notice/str_OutOfTicket"));
+            return;
+        }
+        if (Button* restart = _buttonRestart.Get()) restart->SetInteractable(false);
+        if (!_tEffect && _rtButtonRestart)
+            _tEffect = Pools::Spawn(TicketEffectPool, TicketEffectItem, &_rtButtonRestart->transform());
+        // A refused spend leaves the race paused and the button off; continue and main menu still work.
+        Ref<PausePopup> self(this);
+        TicketController::UseTicket([self](bool ok) {
+            if (PausePopup* popup = self.Get(); ok && popup) popup->GoRestart();
+        });
+        break;
+    }
     default: break; // a story race does not restart from here
     }
 }

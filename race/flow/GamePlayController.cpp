@@ -221,7 +221,6 @@ void GamePlayController::EnterTrack() {
 
 void GamePlayController::DoStartCountDown() {
     KelDialogManager::Instance()->DoShowPopup("TrafficLightPopup");
-    if (UIKVDPanel* hub = _uiPanel.Get()) hub->SetCountdownEnd(Time::realtimeAsDouble() + 4.6);
     StopRoutine(_countdown);
     _countdown = StartRoutine(CountdownRoutine());
 }
