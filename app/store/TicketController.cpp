@@ -9,10 +9,14 @@ int Balance(const char* code) {
 }
 } // namespace
 
+int TicketController::GetCurTicketCount() { return Balance(TICKET) + Balance(GIFT_TICKET); }
+
 void TicketController::UseTicket(std::function<void(bool)> result) {
     if (Balance(TICKET) > 0) {
         PF_PlayerData::SubtractUserVirtualCurrency(1, TICKET, std::move(result));
     } else if (Balance(GIFT_TICKET) > 0) {
         PF_PlayerData::SubtractUserVirtualCurrency(1, GIFT_TICKET, std::move(result));
+    } else if (result) {
+        result(false);
     }
 }

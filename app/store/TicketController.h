@@ -8,8 +8,10 @@ public:
     static constexpr const char* TICKET = "TK";
     static constexpr const char* GIFT_TICKET = "GT";
 
+    // The race tickets held: the "TK" balance plus the "GT" balance.
+    static int GetCurTicketCount();
     // Spends one ticket on the backend: one "TK" while its balance is above 0, else one "GT";
-    // `result` hears the backend's success flag. With neither it does nothing and never calls
-    // back.
+    // `result` hears the backend's success flag. With neither it sends nothing and calls back
+    // false at once, so a caller waiting on the answer is never left hanging.
     static void UseTicket(std::function<void(bool)> result);
 };

@@ -1,4 +1,6 @@
-// Spending race tickets against the real service: "TK" first, then "GT", nothing without either.
+// Spending race tickets against the real service: "TK" first, then "GT"; without either the
+// spend is refused at once and nothing is sent.
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace {
 
 class TicketTest : public SignInTest {};
 
-TEST_F(TicketTest, ATicketIsSpentBeforeAGiftTicketAndNothingHappensWithoutEither) {
+TEST_F(TicketTest, ATicketIsSpentBeforeAGiftTicketAndWithoutEitherTheSpendIsRefusedAtOnce) {
     bool signedIn = false;
     PF_Authentication::LoginWithCustomId("tickets-1", true, [&](bool) { signedIn = true; });
     ASSERT_TRUE(Pump([&] { return signedIn; }));
@@ -32,10 +34,26 @@ TEST_F(TicketTest, ATicketIsSpentBeforeAGiftTicketAndNothingHappensWithoutEither
         EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("TK"), expected.tk);
         EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("GT"), expected.gt);
     }
-    int calls = 0;
-    TicketController::UseTicket([&](bool) { ++calls; });
+    EXPECT_EQ(TicketController::GetCurTicketCount(), 0);
+    // An answer before any frame: nothing went to the service (its answers come in a later frame).
+    std::vector<bool> answers;
+    TicketController::UseTicket([&](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(answers, std::vector<bool>{false});
     for (int i = 0; i < 30; ++i) Engine::StepFrame();
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("TK"), 0);
+    EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("GT"), 0);
+}
+
+TEST_F(TicketTest, TheTicketCountAddsBothKinds) {
+    struct Case {
+        std::map<std::string, int> balances;
+        int count;
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{{"TK", 2}}, 2}, Case{{{"GT", 3}}, 3}, Case{{{"TK", 2}, {"GT", 3}, {"GC", 50}}, 5}}) {
+        PF_PlayerData::VirtualCurrency = c.balances;
+        EXPECT_EQ(TicketController::GetCurTicketCount(), c.count);
+    }
 }
 
 TEST_F(TicketTest, ARefusedSpendAnswersFalse) {
