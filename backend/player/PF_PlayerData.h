@@ -56,6 +56,10 @@ public:
     static inline std::vector<drift::ItemInstance>& PlayerInventory = QV_Data::instance().playerInventory;
     // Guest mode: the offline tutorial without an account.
     static inline bool isOffLineMode = false;
+    // The guest's device id; it becomes the custom id of the account the driver licence creates.
+    static inline std::string offLineId;
+    // The display name is on the title's maintenance white list.
+    static inline bool IsGM = false;
     // The recharge state per recharging currency (race tickets).
     static inline std::map<std::string, drift::VirtualCurrencyRechargeTime> userVirtualCurrencyRechargeTimes;
     // Profile-tag texts; nothing reads them.
@@ -266,12 +270,6 @@ public:
     // error reporter. (Defined with the bridge, app/store/StoreCalls.cpp.)
     static void GetOtherData(const std::string& playFabId, const std::string& key,
                              const std::function<void(const std::string& value)>& result);
-
-    // Spends `amount` of the currency on the backend (network busy while it runs); the balance
-    // map takes the answered balance for a code it already holds, then the callback hears true;
-    // a failure calls back false and goes to the common error reporter.
-    static void SubtractUserVirtualCurrency(int amount, const std::string& currencyKey,
-                                            std::function<void(bool)> callback);
 
     // Start-of-process values (test fixtures); the store's slots are reset with the store.
     static void ResetStatics();
