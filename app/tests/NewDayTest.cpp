@@ -265,7 +265,8 @@ TEST_F(NewDayTest, TheWelcomeMailIsSentOnlyWhileTheEventRunsAndFlaggedOnlyAfterD
         EXPECT_FALSE(flagged()) << date;
     }
 
-    // Running, but the service has no "SdM" yet: the refusal is reported, nothing flagged or saved.
+    // Running, but the service has no "SdM": the refusal is reported, nothing flagged or saved.
+    service.Functions().Unregister("SdM");
     PF_GameData::GameContents.arDate = "2026-06-30";
     PF_PlayerData::CheckLoginReward();
     ASSERT_TRUE(Pump([&] { return !errorEvents.empty(); }));
