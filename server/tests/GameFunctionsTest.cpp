@@ -1,10 +1,13 @@
 #include "ServiceFixture.h"
 
+#include <fstream>
 #include <set>
 #include <vector>
 
 #include "platform/time/Calendar.h"
 #include "server/SqliteConnection.h"
+#include "server/TitleContent.h"
+#include "server/TitleStore.h"
 
 namespace {
 
@@ -411,6 +414,69 @@ TEST_F(GameFunctionsTest, OffersRedeemOnlyTheCallersOwnRemovedInstance) {
     EXPECT_EQ(redeemed["VirtualCurrency"], (Json{{"GC", 2000}})) << "the purchase's 1000 and the offer's";
     ExpectRefused(owner, "RedeemItemOffer", Json{{"PFID", owner.playerId}, {"Offer", offer}, {"SingleUse", true}},
                   "no removed instance");
+}
+
+// A title's own rules file and data-table rows change the bounds; broken ones stop the seed.
+class GameRulesFileTest : public GameFunctionsTest {
+protected:
+    void StartService() override {
+        content = dir / "content";
+        std::filesystem::copy(std::string(DRIFT_CONTENT_DIR) + "/title", content,
+                              std::filesystem::copy_options::recursive);
+        Write("rules.json", R"({"Ticket": {"IntervalSeconds": 0, "MaxPerDay": 2},
+                                "LootBox": {"MaxItems": 1, "MaxGems": 5},
+                                "SendMailTemplates": [202],
+                                "TutorialRewards": {"Drift": {"VirtualCurrency": "GM", "Amount": 3}}})");
+        Json rows = Json::parse(std::ifstream(content / "data-table.json"));
+        rows["missionInfoList"].push_back(Json{{"id", 9}, {"reward", 5}, {"rewardType", 1}});
+        Write("data-table.json", rows.dump());
+        drift::server::LocalServiceOptions options;
+        options.databasePath = DbPath();
+        options.contentDir = content.string();
+        options.threads = 2;
+        service.Start(options);
+        http = std::make_unique<httplib::Client>("127.0.0.1", service.Port());
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(content / name) << text; }
+    std::filesystem::path content;
+};
+
+TEST_F(GameRulesFileTest, TheTitlesRulesAndRowsBoundTheFunctions) {
+    auto login = NewPlayer("rules-1");
+    Ok(login, "GrantTicket", Json{{"ShowAd", true}});
+    Ok(login, "GrantTicket", Json{{"ShowAd", true}});
+    ExpectRefused(login, "GrantTicket", Json{{"ShowAd", true}}, "2 tickets of the day");
+    Json two = Json::array({Json{{"carId", "car_001"}, {"quantityId", 0}}, Json{{"carId", "car_001"}, {"quantityId", 0}}});
+    ExpectRefused(login, "GrantLootBoxItem", Json{{"ItemIds", two}, {"GemAmount", 0}}, "at most 1 items");
+    ExpectRefused(login, "GrantLootBoxItem", Json{{"ItemIds", Json::array()}, {"GemAmount", 6}}, "within 0 and 5");
+    EXPECT_EQ(Ok(login, "SendMail", Json{{"mailType", 202}})["id"], 202);
+    ExpectRefused(login, "SendMail", Json{{"mailType", 201}}, "cannot be sent");
+    EXPECT_EQ(Ok(login, "GrantTutorialReward", Json{{"Type", "Drift"}}), (Json{{"VirtualCurrency", "GM"}, {"Balance", 3}}));
+    // A listed map replaces the default one.
+    ExpectRefused(login, "GrantTutorialReward", Json{{"Type", "OptionInfo"}}, "no reward for OptionInfo");
+    ExpectRefused(login, "ClaimMissionReward", Json{{"MissionId", 9}, {"ShowAd", false}}, "car mission");
+
+    for (const auto& [file, broken] : std::vector<std::pair<std::string, std::string>>{
+             {"rules.json", R"({"LootBox": {"MaxItems": -1}})"},
+             {"rules.json", R"({"TutorialRewards": {"Drift": {"VirtualCurrency": "GOLD", "Amount": 1}}})"},
+             {"rules.json", R"({"SendMailTemplates": ["201"]})"},
+             {"rules.json", R"({"RankUpReward": {"Brackets": {}}})"},
+             {"data-table.json", R"({"mailInfoList": {}})"}}) {
+        std::string kept = [&] {
+            std::ifstream in(content / file);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        Write(file, broken);
+        drift::server::SqliteConnection db((dir / "seed.sqlite").string());
+        drift::server::TitleStore::CreateSchema(db);
+        try {
+            drift::server::TitleContent::Seed(db, content.string(), true);
+            ADD_FAILURE() << "seeded " << broken;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+        }
+        Write(file, kept);
+    }
 }
 
 } // namespace
