@@ -287,9 +287,10 @@ TEST_F(GameFunctionsTest, TheDevelopmentTitleSendsCustomerServiceMailsAndUpgrade
     EXPECT_EQ(mail["seq"], 1);
     EXPECT_EQ(mail["id"], 201);
     EXPECT_EQ(Ok(dev, "SendMail", Json{{"mailType", 211}})["seq"], 2);
-    Json car = Ok(dev, "CarUpgrade", Json{{"CarId", "car_001"}});
-    EXPECT_EQ(car, (Json{{"carId", "car_001"}, {"star", 3}, {"lvSpeed", 14}, {"lvAccel", 14}, {"lvCharge", 14},
+    Json car = Ok(dev, "CarUpgrade", Json{{"CarId", "car_002"}});
+    EXPECT_EQ(car, (Json{{"carId", "car_002"}, {"star", 3}, {"lvSpeed", 14}, {"lvAccel", 14}, {"lvCharge", 14},
                          {"lvTank", 14}, {"partsCount", 0}}));
+    ExpectRefused(dev, "CarUpgrade", Json{{"CarId", "car_999"}}, "no car car_999");
 
     auto live = NewPlayer("live-1");
     ExpectRefused(live, "CarUpgrade", Json{{"CarId", "car_001"}}, "only the development title");
