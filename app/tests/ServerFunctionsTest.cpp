@@ -2,6 +2,7 @@
 // answer changes, and in which order the callers hear of it.
 #include "ProgressFixture.h"
 
+#include "app/controller/GameController.h"
 #include "platform/prefs/KeyedSaveFile.h"
 #include "platform/standins/AnalyticsRecorder.h"
 #include "platform/time/Calendar.h"
@@ -121,6 +122,53 @@ TEST_F(ServerFunctionsTest, BalancesFollowEachRowsRuleForTheCodeTheyWrite) {
     Settle();
     EXPECT_EQ(rewarded, true);
     EXPECT_GT(PF_PlayerData::GetMoney("GC"), 0);
+}
+
+TEST_F(ServerFunctionsTest, RewardsLandInTheBalancesOnceAndASecondClaimChangesNothing) {
+    ListenToErrors();
+    struct Case {
+        const char* name;
+        const char* code;
+        int gain;
+        std::function<void(std::function<void()>)> claim;   // runs its argument when answered
+    };
+    const std::vector<Case> cases = {
+        {"level-up reward", "GM", 10,
+         [](auto done) { PF_PlayerData::GrantLvelUpReward(2, [done](bool ok) { if (ok) done(); }); }},
+        {"tournament reward", "GC", 5000,
+         [](auto done) { PF_PlayerData::GrantTournamentReward(1, [done](bool ok) { if (ok) done(); }); }},
+        {"tutorial reward", "LT", 5,
+         [](auto done) { PF_PlayerData::GrantTutorialReward("OptionInfo", false, [done](bool ok) { if (ok) done(); }); }},
+        {"mission reward with an advert", "GM", 250,
+         [](auto done) { PF_PlayerData::ClaimMissionReward(1, true, done); }},
+    };
+    for (const Case& c : cases) {
+        const int before = PF_PlayerData::GetMoney(c.code);
+        int answered = 0;
+        c.claim([&] { ++answered; });
+        Settle();
+        EXPECT_EQ(answered, 1) << c.name;
+        EXPECT_EQ(PF_PlayerData::GetMoney(c.code), before + c.gain) << c.name;
+        const size_t errors = errorEvents.size();
+        c.claim([&] { ++answered; });
+        Settle();
+        EXPECT_EQ(answered, 1) << c.name << ": a refusal answers nobody";
+        EXPECT_EQ(errorEvents.size(), errors + 1) << c.name << ": and is reported once";
+        EXPECT_EQ(PF_PlayerData::GetMoney(c.code), before + c.gain) << c.name;
+    }
+
+    // A coupon: its grant once, then the empty answer.
+    std::vector<std::pair<std::string, int>> redeemed;
+    PF_PlayerData::Redeem("WELCOME", GameController::ServerTime(),
+                          [&](const std::string& code, int amount) { redeemed.emplace_back(code, amount); });
+    Settle();
+    PF_PlayerData::Redeem("WELCOME", GameController::ServerTime(),
+                          [&](const std::string& code, int amount) { redeemed.emplace_back(code, amount); });
+    Settle();
+    ASSERT_EQ(redeemed.size(), 2u);
+    EXPECT_FALSE(redeemed[0].first.empty());
+    EXPECT_GT(redeemed[0].second, 0);
+    EXPECT_EQ(redeemed[1], (std::pair<std::string, int>{"", 0}));
 }
 
 TEST_F(ServerFunctionsTest, ChangingTheCarReportsBeforeTheIdChanges) {
