@@ -134,9 +134,8 @@ void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void(bool)> d
     PF_Client::Get().ExecuteCloudScript(
         request,
         [delivered](const ExecuteCloudScriptResult& result) {
-            if (!PF_Bridge::VerifyErrorFreeCloudScriptResult(result)) return;
             std::optional<QV_MailBox> mailBox;
-            if (result.FunctionResult.is_object()) {
+            if (PF_Bridge::VerifyErrorFreeCloudScriptResult(result) && result.FunctionResult.is_object()) {
                 if (auto read = FromJson<QV_MailBox>(result.FunctionResult)) mailBox = *read;
             }
             if (!mailBox) {
@@ -147,7 +146,9 @@ void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void(bool)> d
             if (HudFlow* hud = HudFlow::Current()) hud->SetMailBoxNotice();
             if (delivered) delivered(true);
         },
-        [](const BackendError&) {});
+        [delivered](const BackendError&) {
+            if (delivered) delivered(false);
+        });
 }
 
 namespace {

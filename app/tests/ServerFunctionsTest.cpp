@@ -265,7 +265,7 @@ TEST_F(ServerFunctionsTest, MailFailuresStaySilentAndRemovalAlwaysAnswers) {
     fake->Fail("ExecuteCloudScript", BackendErrorCode::ServiceUnavailable, "down", 503);
     PF_PlayerData::SdM(7, [&](bool ok) { delivered.push_back(ok); });
     Settle();
-    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(delivered, (std::vector<bool>{false}));
     EXPECT_TRUE(errorEvents.empty()) << "a failed delivery reports nothing";
 
     int removed = 0;
