@@ -171,6 +171,41 @@ TEST_F(ServerFunctionsTest, RewardsLandInTheBalancesOnceAndASecondClaimChangesNo
     EXPECT_EQ(redeemed[1], (std::pair<std::string, int>{"", 0}));
 }
 
+TEST_F(ServerFunctionsTest, AnEvolutionAndARefundChangeTheServiceAndTheDevice) {
+    Grant("GC", 100000);
+    std::optional<bool> granted;
+    PF_PlayerData::GrantLootBoxItems(std::vector<QV_Car>(10, QV_Car("car_001", 4)), 0, [&](bool ok) { granted = ok; });
+    Settle();
+    ASSERT_EQ(granted, true);
+    const QV_O_CarItem before = *PF_PlayerData::GetCarItem("car_001");
+    const int gold = PF_PlayerData::GetMoney("GC");
+    std::optional<bool> evolved;
+    PF_PlayerData::EvolutionCar("car_001", 0, [&](bool ok) { evolved = ok; });
+    Settle();
+    ASSERT_EQ(evolved, true);
+    EXPECT_EQ(PF_PlayerData::GetCarItem("car_001")->star, before.star + 1);
+    EXPECT_LT(PF_PlayerData::GetCarItem("car_001")->partsCount, before.partsCount);
+    EXPECT_LE(PF_PlayerData::GetMoney("GC"), gold);
+
+    // A subtraction refunded within its window: the balance comes back through the reload.
+    Grant("GM", 80);
+    std::optional<bool> subtracted, refunded;
+    PF_PlayerData::SubtractUserVirtualCurrency(30, "GM", [&](bool ok) { subtracted = ok; });
+    Settle();
+    ASSERT_EQ(subtracted, true);
+    EXPECT_EQ(PF_PlayerData::GetMoney("GM"), 50);
+    PF_PlayerData::RefundLootBoxItem("GM", 30, [&](bool ok) { refunded = ok; });
+    Settle();
+    EXPECT_EQ(refunded, true);
+    EXPECT_EQ(PF_PlayerData::GetMoney("GM"), 80);
+    // The same refund again finds nothing left to refund: refused, no answer.
+    refunded.reset();
+    PF_PlayerData::RefundLootBoxItem("GM", 30, [&](bool ok) { refunded = ok; });
+    Settle();
+    EXPECT_FALSE(refunded.has_value());
+    EXPECT_EQ(PF_PlayerData::GetMoney("GM"), 80);
+}
+
 TEST_F(ServerFunctionsTest, ChangingTheCarReportsBeforeTheIdChanges) {
     const std::string before = PF_PlayerData::PlayerCarId;
     ASSERT_NE(before, "car_001");
