@@ -18,9 +18,6 @@ namespace {
 
 SystemOption& Settings() { return GameController::Instance()->systemOption(); }
 
-// The end of the application pause (time scale back to 1).
-void EndPause() { Time::SetTimeScale(1); }
-
 } // namespace
 
 void PausePopup::OnSet(const std::any& data) {
@@ -62,7 +59,7 @@ void PausePopup::OnToggleSFX(bool) {
 void PausePopup::OnClickClose() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioManager::SoundName::Click);
     Settings().Save();
-    EndPause();
+    GameController::Instance()->OnPause(false);
     KelDialogManager::Instance()->DoHideMe(DialogName, true);
 }
 
