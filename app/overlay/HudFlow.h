@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 // The top HUD and the currency fly-ins as the overlay and the scene switcher
@@ -36,6 +37,24 @@ public:
     virtual void UpdateExp() = 0;
     // Currency fly-ins: stop every running one (before every scene change).
     virtual void ClearMoneyTransfer() = 0;
+
+    // The layout the top dialog's kind gives (no dialog: the scene's own layout), applied.
+    virtual void OnHUDChange() {}
+    // Slides the HUD out over `duration` seconds, then `onComplete` (when given).
+    virtual void DoHide(float duration, std::function<void()> onComplete, bool closeAll) {
+        (void)duration;
+        (void)closeAll;
+        if (onComplete) onComplete();
+    }
+    // Notice badges: mailbox, missions, lobby event, both battle-pass buttons, shop, time reward.
+    virtual void SetMailBoxNotice() {}
+    virtual void UpdateNoticeMission() {}
+    virtual void UpdateNoticeLobbyEvent() {}
+    virtual void UpdateNoticeLobbyBattlePass() {}
+    virtual void UpdateNoticeShop() {}
+    virtual void UpdateNoticeTimeReward() {}
+    // The fly-in's shown, not yet granted amounts back to 0.
+    virtual void InitFakeCurrency() {}
 
     // The installed one, or null.
     static HudFlow* Current();

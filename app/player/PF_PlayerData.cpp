@@ -81,8 +81,12 @@ void PF_PlayerData::CheckGarageDataFirstLogin() {
 }
 
 void PF_PlayerData::UpdateUserData(const WireMap<std::string>& updates, const std::string& permission,
-                                   std::function<void(const UpdateUserDataResult&)> callback) {
-    if (!CheckLoginTracker()) return;
+                                   std::function<void(const UpdateUserDataResult&)> callback,
+                                   std::function<void()> failed) {
+    if (!CheckLoginTracker()) {
+        if (failed) failed();
+        return;
+    }
     const bool showBusy = PF_GamePlay::reservePacket.showBusy;
     if (showBusy) RaiseOverlay(Events::EnterNetworkBusy);
     UpdateUserDataRequest request;
@@ -95,16 +99,28 @@ void PF_PlayerData::UpdateUserData(const WireMap<std::string>& updates, const st
             if (callback) callback(result);
             PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::UpdateUserData, MessageDisplayStyle::none);
         },
-        &PF_Bridge::PlayFabErrorCallback);
+        [failed](const BackendError& error) {
+            PF_Bridge::PlayFabErrorCallback(error);
+            if (failed) failed();
+        });
 }
 
 void PF_PlayerData::UpdatePlayerData(const std::string& replayKey, const std::string& replayData,
                                      const std::string& playerInfoData,
-                                     std::function<void(const UpdateUserDataResult&)> callback) {
+                                     std::function<void(const UpdateUserDataResult&)> callback,
+                                     std::function<void()> failed) {
     WireMap<std::string> updates;
     if (!replayData.empty()) updates[replayKey] = replayData;
     if (!playerInfoData.empty()) updates["PlayerData"] = playerInfoData;
-    UpdateUserData(updates, "Public", std::move(callback));
+    UpdateUserData(updates, "Public", std::move(callback), std::move(failed));
+}
+
+void PF_PlayerData::UpdateMissionData(std::function<void()> saved, std::function<void()> failed) {
+    UpdatePlayerData("", "", DumpJson(ToJson(PlayerData)),
+                     [saved](const UpdateUserDataResult&) {
+                         if (saved) saved();
+                     },
+                     std::move(failed));
 }
 
 namespace {
@@ -112,16 +128,19 @@ namespace {
 // reserved save without a race (the record with the race count of the running game as
 // "PlayerData"); a write that went through resets the reservation and answers true; a refused
 // or failed one calls nothing back and leaves the reservation set.
-void BusySave(const std::function<void(bool)>& done) {
+void BusySave(const std::function<void(bool)>& done, const std::function<void()>& failed) {
     PF_GamePlay::reservePacket.playData = true;
     PF_GamePlay::reservePacket.showBusy = true;
     WireMap<std::string> updates;
     PF_PlayerData::PlayerData.raceCount = PF_PlayerData::RaceCount;
     updates["PlayerData"] = DumpJson(ToJson(PF_PlayerData::PlayerData));
-    PF_PlayerData::UpdateUserData(updates, "Public", [done](const UpdateUserDataResult&) {
-        PF_GamePlay::reservePacket = XJ_ReservePacket{};
-        if (done) done(true);
-    });
+    PF_PlayerData::UpdateUserData(
+        updates, "Public",
+        [done](const UpdateUserDataResult&) {
+            PF_GamePlay::reservePacket = XJ_ReservePacket{};
+            if (done) done(true);
+        },
+        failed);
 }
 
 // Installed at start and again after every process reset (after the seam's own reset).
@@ -130,20 +149,43 @@ void InstallBusySave() { PF_CloudScript::SetUpdatePlayerData(&BusySave); }
     (InstallBusySave(), ProcessReset::Add(ResetOrder::Listeners, &InstallBusySave));
 } // namespace
 
-void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void()> delivered) {
+void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void(bool)> done) {
     ExecuteCloudScriptRequest request;
     request.FunctionName = "SdM";
     request.FunctionParameter = Json{{"MailTypeList", ids}};
     PF_Client::Get().ExecuteCloudScript(
         request,
-        [delivered](const ExecuteCloudScriptResult& result) {
-            if (!PF_Bridge::VerifyErrorFreeCloudScriptResult(result) || !result.FunctionResult.is_object()) return;
-            auto mailBox = FromJson<QV_MailBox>(result.FunctionResult);
-            if (!mailBox) return;
-            MailBox.UpdateData(*mailBox);
-            if (delivered) delivered();
+        [done](const ExecuteCloudScriptResult& result) {
+            std::optional<QV_MailBox> mailBox;
+            if (PF_Bridge::VerifyErrorFreeCloudScriptResult(result) && result.FunctionResult.is_object()) {
+                if (auto read = FromJson<QV_MailBox>(result.FunctionResult)) mailBox = *read;
+            }
+            if (mailBox) MailBox.UpdateData(*mailBox);
+            if (done) done(mailBox.has_value());
         },
-        [](const BackendError&) {});
+        [done](const BackendError&) {
+            if (done) done(false);
+        });
+}
+
+void PF_PlayerData::RemoveMail(const std::vector<int>& sequenceList, std::function<void(bool)> done) {
+    ExecuteCloudScriptRequest request;
+    request.FunctionName = "RmM";
+    request.FunctionParameter = Json{{"MailList", sequenceList}};
+    PF_Client::Get().ExecuteCloudScript(
+        request,
+        [done](const ExecuteCloudScriptResult& result) {
+            std::optional<QV_MailBox> mailBox;
+            if (PF_Bridge::VerifyErrorFreeCloudScriptResult(result) && result.FunctionResult.is_object()) {
+                if (auto read = FromJson<QV_MailBox>(result.FunctionResult)) mailBox = *read;
+            }
+            if (mailBox) MailBox.UpdateData(*mailBox);
+            if (done) done(mailBox.has_value());
+        },
+        [done](const BackendError& error) {
+            PF_Bridge::PlayFabErrorCallback(error);
+            if (done) done(false);
+        });
 }
 
 namespace {
@@ -166,7 +208,8 @@ void PF_PlayerData::ReservationEventWellComeMail() {
     std::vector<int> ids;
     for (const data_MailInfo* mail : mails) ids.push_back(mail->id);
     // Delivered first, then the flag: a failed delivery leaves the flag unset for the next try.
-    SdM(ids, [] {
+    SdM(ids, [](bool delivered) {
+        if (!delivered) return;
         PF_PlayRecord::instance().SetPlayRecord(PF_PlayRecord::CheckKey::Reward_AR_Mail);
         UpdatePlayerData("", "", DumpJson(ToJson(PlayerData)));
     });

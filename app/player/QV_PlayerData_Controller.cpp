@@ -18,9 +18,13 @@ bool QV_PlayerData_Controller::isValidPlayerData(int tutorial) {
     return false;
 }
 
-void QV_PlayerData_Controller::UpdatePlayerData(std::function<void(const UpdateUserDataResult&)> callback) {
-    if (!PF_PlayerData::CheckLoginTracker()) return;
-    if (!isValidPlayerData(PF_PlayerData::PlayerData.tutorial)) return;
+void QV_PlayerData_Controller::UpdatePlayerData(std::function<void(const UpdateUserDataResult&)> callback,
+                                                std::function<void()> failed) {
+    if (!PF_PlayerData::CheckLoginTracker() || !isValidPlayerData(PF_PlayerData::PlayerData.tutorial)) {
+        if (failed) failed();
+        return;
+    }
     PF_PlayerData::PlayerData.raceCount = PF_PlayerData::RaceCount;
-    PF_PlayerData::UpdatePlayerData("", "", DumpJson(ToJson(PF_PlayerData::PlayerData)), std::move(callback));
+    PF_PlayerData::UpdatePlayerData("", "", DumpJson(ToJson(PF_PlayerData::PlayerData)), std::move(callback),
+                                    std::move(failed));
 }

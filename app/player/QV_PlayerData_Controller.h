@@ -12,5 +12,7 @@ public:
     static bool isValidPlayerData(int tutorial);
     // The plain save: guard (a refusal sends nothing), valid record, raceCount := RaceCount,
     // the record's JSON as "PlayerData" without a recording; the callback gets the result.
-    static void UpdatePlayerData(std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+    // `failed` runs after a refusal (guard or invalid record) or a failed write.
+    static void UpdatePlayerData(std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr,
+                                 std::function<void()> failed = nullptr);
 };

@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/data/QV_Garage.h"
 #include "backend/data/RecordingData.h"
+#include "backend/data/RewardDataList.h"
 #include "backend/gameplay/UB_RACE_RESULT.h"
 #include "backend/gameplay/UB_RACE_TYPE.h"
 #include "backend/gameplay/XJ_ReservePacket.h"
@@ -117,6 +120,13 @@ public:
     static void WriteGarageData(const QV_Garage& garageData);
     // The signed-in player's id, from the data store.
     static const std::string& PlayerId();
+
+    // The grant chain: after the login guard, each pending currency in order (the list is
+    // consumed, one add after the previous answer; amount 0 sends nothing), then all cars in
+    // one "GrantLootBoxItem", then `callback` (without waiting for the cars). A refusal or a
+    // failed add ends the chain without the callback. (Defined with the bridge, app/store.)
+    static void AddVirtualCurrency(std::vector<QV_VCJobItem>& jobList, const std::vector<QV_Car>& carList,
+                                   std::function<void()> callback);
 
     // The own latest run and the rally opponent of a track, or null.
     static Recording RecordingDataMine(int trackKey);

@@ -16,6 +16,14 @@
 #include "backend/data/QV_Result_GoodMorning.h"
 #include "platform/backend/BackendModels.h"
 
+class PF_MissionManager;
+class PF_MailManager;
+class PF_BattlePassManager;
+class PF_GarageManager;
+class PF_LootBoxManager;
+class PF_ShopManager;
+class PF_AttendManager;
+
 // The static facade through which the game reaches the player's backend data: identity,
 // progress record, garage, balances, inventory and statistics, the account load, the
 // login-time server functions, the one user-data writer and the multi-device login guard
@@ -57,6 +65,16 @@ public:
     static inline std::map<std::string, drift::VirtualCurrencyRechargeTime> userVirtualCurrencyRechargeTimes;
     // Profile-tag texts; nothing reads them.
     static inline std::string TagMaster, TagPro, TagNovice;
+
+    // The economy managers and visit logs, one of each for the process (app/economy; their
+    // state goes back to a fresh manager with the process reset).
+    static PF_MissionManager missionManager;
+    static PF_MailManager mailManager;
+    static PF_BattlePassManager battlePassManager;
+    static PF_GarageManager garageManager;
+    static PF_LootBoxManager lootBoxManager;
+    static PF_ShopManager shopManager;
+    static PF_AttendManager attendManager;
 
     // This login's number, from "GoodMorning", and the guard's state.
     static inline std::int32_t LoginTracker = 0;
@@ -104,16 +122,28 @@ public:
     static void CheckGarageDataFirstLogin();
 
     // The one user-data writer: asks the guard first (a refusal sends nothing and calls
-    // nothing back); with the reservation's showBusy set it shows network busy around the
+    // nothing back but `failed`); with the reservation's showBusy set it shows network busy around the
     // write; on success the callback, then the bridge success event UpdateUserData. A failure
-    // goes to the common reporter.
+    // goes to the common reporter, then to `failed` when given.
     static void UpdateUserData(const drift::WireMap<std::string>& updates, const std::string& permission,
-                               std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+                               std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr,
+                               std::function<void()> failed = nullptr);
     // A guarded write of a recording under `replayKey` (when `replayData` is not empty) and of
     // a serialised record as "PlayerData" (when `playerInfoData` is not empty), "Public".
     static void UpdatePlayerData(const std::string& replayKey, const std::string& replayData,
                                  const std::string& playerInfoData,
-                                 std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+                                 std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr,
+                                 std::function<void()> failed = nullptr);
+    // The mission commit's save: the whole record as "PlayerData", "Public"; `failed` after a
+    // refused or failed write.
+    static void UpdateMissionData(std::function<void()> saved, std::function<void()> failed = nullptr);
+    // Server function "RmM" with the sequence numbers under "MailList" (no busy overlay): a
+    // returned mailbox replaces the stored one and `done(true)` runs; a script error or a
+    // transport error (after the common reporter) runs `done(false)`.
+    static void RemoveMail(const std::vector<int>& sequenceList, std::function<void(bool)> done);
+    // Shows the collected rows of the mail, mission and battle-pass managers in one reward
+    // dialog ("MissionRewardPopup"); their pending grants stay with the managers.
+    static void ShowReward(std::function<void()> callback = nullptr);
 
     // Re-checks this login's number against the read-only "LoginTracker": equal → Valid and
     // the callback; 1 → Invalid, the maintenance notice, quit 1 s later, then the callback;
@@ -133,9 +163,10 @@ public:
     // Server function "GoodMorning": keeps the login number (state Valid) and answers it.
     static void GoodMorning(std::function<void(bool, const std::optional<QV_Result_GoodMorning>&)> callback);
     // Server function "SdM": the mail templates `ids` delivered into the mailbox; a result is
-    // merged into the mailbox and `delivered` runs. Not busy; a failed call does nothing at all.
-    static void SdM(const std::vector<int>& ids, std::function<void()> delivered = nullptr);
-    static void SdM(int id, std::function<void()> delivered = nullptr) { SdM(std::vector<int>{id}, std::move(delivered)); }
+    // merged into the mailbox and `done(true)` runs. Not busy; a failed call reports nothing and
+    // runs `done(false)`.
+    static void SdM(const std::vector<int>& ids, std::function<void(bool)> done = nullptr);
+    static void SdM(int id, std::function<void(bool)> done = nullptr) { SdM(std::vector<int>{id}, std::move(done)); }
     // The pre-registration welcome mail: while the backend clock is before the title's
     // `arDate` (absent or unreadable: the event is over), the mails of reward type AR are sent
     // with "SdM"; only once they were delivered is the flag Reward_AR_Mail set and the

@@ -10,8 +10,13 @@ public:
     // flying icons. Called before every scene change.
     void DoClear();
 
+    // The stacked, not yet granted display amounts back to 0 (the HUD shows the balances again).
+    void InitFakeCurrency() { ++_initFakeCount; }
+
     int clearCount() const { return _clearCount; }
+    int initFakeCount() const { return _initFakeCount; }
 
 private:
     int _clearCount = 0;
+    int _initFakeCount = 0;
 };
