@@ -4,7 +4,13 @@
 
 #include "app/data/DataTable.h"
 #include "app/economy/XJ_Events.h"
+#include "app/overlay/HudFlow.h"
+#include "app/overlay/SceneFlow.h"
 #include "app/store/PF_GameData.h"
+#include "backend/gameplay/PF_GamePlay.h"
+#include "backend/player/PF_PlayerData.h"
+#include "platform/core/Time.h"
+#include "platform/reset/ProcessReset.h"
 #include "platform/time/Clock.h"
 
 using namespace drift;
@@ -49,3 +55,36 @@ void GameController::DoCheckRallyNumber(std::function<void(bool)> callback) {
     }
     if (callback) callback(false);
 }
+
+void GameController::DoReloading() {
+    SceneFlow* scenes = SceneFlow::Current();
+    if (!scenes) return;
+    PF_GamePlay::UpdateRecordingDataGhost(nullptr);
+    PF_GamePlay::UpdateRecordingDataCompetitor(nullptr);
+    PF_GameData::ResetCompetitorInfo();
+    PF_GamePlay::isRaceTime = false;
+    PF_GamePlay::RaceResult = UB_RACE_RESULT::None;
+    PF_GamePlay::NeedUpdate_PlayerData = false;
+    PF_GamePlay::RaceType = UB_RACE_TYPE::None;
+    PF_GamePlay::RaceResult_LP_Point = 0;
+    PF_PlayerData::PlayerData.oldPosition = 1000;
+    PF_GameData::LeaderBoardReset();
+    if (HudFlow* hud = HudFlow::Current()) {
+        hud->OnHUDChange(HudFlow::HUDType::Splash);
+        hud->DoHide(0.0f, nullptr, false);
+    }
+    OnPause(false);
+    scenes->RequestSceneChange("ScLogin", 0.5f);
+}
+
+void GameController::OnClickLogout() { PF_GamePlay::DoLogout(); }
+
+void GameController::OnPause(bool paused) {
+    _isPause = paused;
+    Time::SetTimeScale(paused ? 0.0f : 1.0f);
+}
+
+namespace {
+[[maybe_unused]] const bool firstEnterReset =
+    ProcessReset::Add(ResetOrder::Services, +[] { GameController::IsFirstEnterLobby = true; });
+} // namespace

@@ -87,6 +87,20 @@ public:
     // Guest past the tutorial: "NetWorkErrorToastPopup" and true (the caller stops).
     bool CheckOfflineMode();
     void OnClickMail();
+    // Back to the login scene, which signs in again from the stored login: forgets the race's
+    // ghost and rival recordings, the chosen rival and the race outcome, marks the leaderboard
+    // position unknown (1000) and clears the cached leaderboard, hides the top HUD at once in its
+    // splash layout, resumes the game (a reload from the pause screen must not leave the clock
+    // stopped), then asks for "ScLogin" after 0.5 s. Does nothing without a scene switcher.
+    void DoReloading();
+    // The options' logout: through the race state's logout (back to the login scene).
+    void OnClickLogout();
+    // Paused: the game clock stands (time scale 0); resumed: it runs at 1.
+    void OnPause(bool paused);
+    bool isPause() const { return _isPause; }
+
+    // The next main-lobby entry runs its first-entry steps (set at start and by the logout).
+    static inline bool IsFirstEnterLobby = true;
 
 private:
     // A race is running: the toast "Notice/str_RaceTime" and true.
@@ -97,6 +111,7 @@ private:
     // The device's UTC time at the last synchronisation; nothing reads it.
     std::int64_t _clientDateTicks = 0;
     bool _IsCliendLogined = false;
+    bool _isPause = false;
     int _rallyNumber = 0;
     int _rallyKey = 0;
 };

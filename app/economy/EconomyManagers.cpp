@@ -15,6 +15,15 @@ PF_ShopManager PF_PlayerData::shopManager;
 PF_AttendManager PF_PlayerData::attendManager;
 
 namespace {
+// The reward lists the reward dialog gathers, in order: mail, missions, battle pass.
+void RegisterRewardSources() {
+    PF_PlayerData::rewardSources = {
+        {[] { return &PF_PlayerData::mailManager.GetRewardDataList(); }, false},
+        {[] { return &PF_PlayerData::missionManager.GetRewardDataList(); }, false},
+        {[] { return &PF_PlayerData::battlePassManager.GetRewardDataList(); }, true},
+    };
+}
+
 void ResetManagers() {
     PF_PlayerData::missionManager = PF_MissionManager{};
     PF_PlayerData::mailManager = PF_MailManager{};
@@ -25,4 +34,7 @@ void ResetManagers() {
     PF_PlayerData::attendManager = PF_AttendManager{};
 }
 [[maybe_unused]] const bool registered = drift::ProcessReset::Add(drift::ResetOrder::Services, &ResetManagers);
+// At start and again after every process reset (after the facade's own reset).
+[[maybe_unused]] const bool sourcesRegistered =
+    (RegisterRewardSources(), drift::ProcessReset::Add(drift::ResetOrder::Listeners, &RegisterRewardSources));
 } // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "backend/data/QV_PlayerData.h"
-#include "backend/data/RewardDataList.h"
+#include "app/player/RewardDataList.h"
 #include "backend/data/data_GameData.h"
 
 // The monthly battle pass between the progress record and the battle-pass dialog. Init takes

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "backend/data/QV_MailBox.h"
-#include "backend/data/RewardDataList.h"
+#include "app/player/RewardDataList.h"
 #include "backend/data/data_GameData.h"
 
 // The mailbox between the stored mailbox and the mailbox dialog. A visit opens with Init

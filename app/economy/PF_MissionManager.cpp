@@ -109,7 +109,7 @@ void PF_MissionManager::UpdateDataMission(std::function<void()> callback) {
     PF_PlayerData::PlayerData.missionList = copy;
     GameController::Instance()->bkEvents().ChangeMission(_jobInfo);
     PF_PlayerData::UpdateMissionData(
-        [this, callback] {
+        [this, callback](const drift::UpdateUserDataResult&) {
             if (callback) callback();
             PF_GamePlay::AddVirtualCurrency(_jobInfo.GetRewardVcList(), _jobInfo.GetRewardCarList(), [] {
                 if (HudFlow* hud = HudFlow::Current()) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "backend/data/QV_MissionData.h"
-#include "backend/data/RewardDataList.h"
+#include "app/player/RewardDataList.h"
 #include "backend/data/data_GameData.h"
 
 // The daily missions between the progress record and the missions dialog. A visit opens with

@@ -6,7 +6,7 @@
 #include "backend/data/QV_CarStats.h"
 #include "backend/data/QV_Garage.h"
 #include "backend/data/QV_PlayerData.h"
-#include "backend/data/RewardDataList.h"
+#include "app/player/RewardDataList.h"
 #include "platform/json/JsonRecord.h"
 
 // The four visit logs: what happened while a screen was open, reported as one audit event

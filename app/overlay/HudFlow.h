@@ -37,24 +37,24 @@ public:
     virtual void UpdateExp() = 0;
     // Currency fly-ins: stop every running one (before every scene change).
     virtual void ClearMoneyTransfer() = 0;
+    // Top HUD: slide out over `duration` seconds (0: at once), then `onComplete`; with
+    // `closeAll` the side buttons hide too. Refresh the mailbox button's notice badge.
+    virtual void DoHide(float duration, std::function<void()> onComplete, bool closeAll) {
+        (void)duration, (void)closeAll;
+        if (onComplete) onComplete();
+    }
+    virtual void SetMailBoxNotice() {}
+    // Currency fly-ins: forget the shown, not yet granted amounts (the HUD shows the balances).
+    virtual void InitFakeCurrency() {}
 
     // The layout the top dialog's kind gives (no dialog: the scene's own layout), applied.
     virtual void OnHUDChange() {}
-    // Slides the HUD out over `duration` seconds, then `onComplete` (when given).
-    virtual void DoHide(float duration, std::function<void()> onComplete, bool closeAll) {
-        (void)duration;
-        (void)closeAll;
-        if (onComplete) onComplete();
-    }
-    // Notice badges: mailbox, missions, lobby event, both battle-pass buttons, shop, time reward.
-    virtual void SetMailBoxNotice() {}
+    // The other notice badges: missions, lobby event, both battle-pass buttons, shop, time reward.
     virtual void UpdateNoticeMission() {}
     virtual void UpdateNoticeLobbyEvent() {}
     virtual void UpdateNoticeLobbyBattlePass() {}
     virtual void UpdateNoticeShop() {}
     virtual void UpdateNoticeTimeReward() {}
-    // The fly-in's shown, not yet granted amounts back to 0.
-    virtual void InitFakeCurrency() {}
 
     // The installed one, or null.
     static HudFlow* Current();

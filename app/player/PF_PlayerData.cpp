@@ -4,6 +4,7 @@
 #include "app/core/KelCoroutine.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/GameplayChannels.h"
+#include "app/overlay/HudFlow.h"
 #include "app/popup/ToastPopup.h"
 #include "app/store/PF_CloudScript.h"
 #include "app/signin/LoginController.h"
@@ -115,29 +116,17 @@ void PF_PlayerData::UpdatePlayerData(const std::string& replayKey, const std::st
     UpdateUserData(updates, "Public", std::move(callback), std::move(failed));
 }
 
-void PF_PlayerData::UpdateMissionData(std::function<void()> saved, std::function<void()> failed) {
-    UpdatePlayerData("", "", DumpJson(ToJson(PlayerData)),
-                     [saved](const UpdateUserDataResult&) {
-                         if (saved) saved();
-                     },
-                     std::move(failed));
-}
 
 namespace {
 // The busy save behind PF_CloudScript::UpdatePlayerData: both reservation flags set, then the
-// reserved save without a race (the record with the race count of the running game as
-// "PlayerData"); a write that went through resets the reservation and answers true; a refused
-// or failed one calls nothing back and leaves the reservation set.
+// reserved save without a race; a write that went through answers true; a refused or failed
+// one calls nothing back but `failed` and leaves the reservation set.
 void BusySave(const std::function<void(bool)>& done, const std::function<void()>& failed) {
     PF_GamePlay::reservePacket.playData = true;
     PF_GamePlay::reservePacket.showBusy = true;
-    WireMap<std::string> updates;
-    PF_PlayerData::PlayerData.raceCount = PF_PlayerData::RaceCount;
-    updates["PlayerData"] = DumpJson(ToJson(PF_PlayerData::PlayerData));
-    PF_PlayerData::UpdateUserData(
-        updates, "Public",
+    PF_PlayerData::UpdatePlayerData(
+        static_cast<const XJ_RacingResultData*>(nullptr),
         [done](const UpdateUserDataResult&) {
-            PF_GamePlay::reservePacket = XJ_ReservePacket{};
             if (done) done(true);
         },
         failed);
@@ -149,44 +138,30 @@ void InstallBusySave() { PF_CloudScript::SetUpdatePlayerData(&BusySave); }
     (InstallBusySave(), ProcessReset::Add(ResetOrder::Listeners, &InstallBusySave));
 } // namespace
 
-void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void(bool)> done) {
+void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void(bool)> delivered) {
     ExecuteCloudScriptRequest request;
     request.FunctionName = "SdM";
     request.FunctionParameter = Json{{"MailTypeList", ids}};
     PF_Client::Get().ExecuteCloudScript(
         request,
-        [done](const ExecuteCloudScriptResult& result) {
+        [delivered](const ExecuteCloudScriptResult& result) {
             std::optional<QV_MailBox> mailBox;
             if (PF_Bridge::VerifyErrorFreeCloudScriptResult(result) && result.FunctionResult.is_object()) {
                 if (auto read = FromJson<QV_MailBox>(result.FunctionResult)) mailBox = *read;
             }
-            if (mailBox) MailBox.UpdateData(*mailBox);
-            if (done) done(mailBox.has_value());
+            if (!mailBox) {
+                if (delivered) delivered(false);
+                return;
+            }
+            MailBox.UpdateData(*mailBox);
+            if (HudFlow* hud = HudFlow::Current()) hud->SetMailBoxNotice();
+            if (delivered) delivered(true);
         },
-        [done](const BackendError&) {
-            if (done) done(false);
+        [delivered](const BackendError&) {
+            if (delivered) delivered(false);
         });
 }
 
-void PF_PlayerData::RemoveMail(const std::vector<int>& sequenceList, std::function<void(bool)> done) {
-    ExecuteCloudScriptRequest request;
-    request.FunctionName = "RmM";
-    request.FunctionParameter = Json{{"MailList", sequenceList}};
-    PF_Client::Get().ExecuteCloudScript(
-        request,
-        [done](const ExecuteCloudScriptResult& result) {
-            std::optional<QV_MailBox> mailBox;
-            if (PF_Bridge::VerifyErrorFreeCloudScriptResult(result) && result.FunctionResult.is_object()) {
-                if (auto read = FromJson<QV_MailBox>(result.FunctionResult)) mailBox = *read;
-            }
-            if (mailBox) MailBox.UpdateData(*mailBox);
-            if (done) done(mailBox.has_value());
-        },
-        [done](const BackendError& error) {
-            PF_Bridge::PlayFabErrorCallback(error);
-            if (done) done(false);
-        });
-}
 
 namespace {
 // The event's end as the title data gives it: a date ("2024-03-31", its midnight UTC) or an

@@ -1,6 +1,7 @@
 #include "lobby/hud/TopHudManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/dialog/KelDialogManager.h"
 #include "platform/core/SceneManager.h"
@@ -18,6 +19,8 @@ void TopHudManager::UpdateVirtualCurrency(bool immediately) {
 }
 
 void TopHudManager::UpdateExp() { Note("UpdateExp"); }
+
+void TopHudManager::SetMailBoxNotice() { Note("SetMailBoxNotice"); }
 
 int TopHudManager::CountOf(const std::string& request) const {
     return static_cast<int>(std::count(_requests.begin(), _requests.end(), request));
@@ -59,7 +62,10 @@ TopHudManager::HUDType TopHudManager::LayoutForTop() {
 void TopHudManager::OnHUDChange() { OnHUDChange(LayoutForTop()); }
 
 void TopHudManager::DoHide(float duration, std::function<void()> onComplete, bool closeAll) {
-    Note("DoHide(" + std::to_string(duration).substr(0, 4) + (closeAll ? ", all)" : ")"));
+    (void)closeAll;
+    char text[48];
+    std::snprintf(text, sizeof text, "DoHide(%g)", static_cast<double>(duration));
+    Note(text);
     StopRoutine(_hiding);
     if (duration <= 0) {
         _shown = false;

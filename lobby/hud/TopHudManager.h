@@ -33,8 +33,9 @@ public:
     // and deactivates it until the next layout.
     void DoHide(float duration, std::function<void()> onComplete, bool closeAll);
     bool isShown() const { return _shown; }
-    // The notice badges (recorded as requests until the badges are drawn).
-    void SetMailBoxNotice() { Note("SetMailBoxNotice"); }
+    // Shows or clears the mailbox button's badge (a mail younger than 7 days).
+    void SetMailBoxNotice();
+    // The other notice badges (recorded as requests until the badges are drawn).
     void UpdateNoticeMission() { Note("UpdateNoticeMission"); }
     void UpdateNoticeLobbyEvent() { Note("UpdateNoticeLobbyEvent"); }
     void UpdateNoticeLobbyBattlePass() { Note("UpdateNoticeLobbyBattlePass"); }
@@ -42,7 +43,8 @@ public:
     void UpdateNoticeTimeReward() { Note("UpdateNoticeTimeReward"); }
 
     HUDType hudType() const { return _hudType; }
-    // Every request, oldest first: "OnHUDChange(Lobby)", "UpdateVirtualCurrency(true)", "UpdateExp".
+    // Every request, oldest first: "OnHUDChange(Lobby)", "UpdateVirtualCurrency(true)", "UpdateExp",
+    // "DoHide(0)", "SetMailBoxNotice".
     const std::vector<std::string>& Requests() const { return _requests; }
     int CountOf(const std::string& request) const;
 
