@@ -217,12 +217,12 @@ TEST_F(ServerFunctionsTest, MailFailuresStaySilentAndRemovalAlwaysAnswers) {
     fake->Fail("ExecuteCloudScript", BackendErrorCode::ServiceUnavailable, "down", 503);
     PF_PlayerData::SdM(7, [&](bool ok) { delivered.push_back(ok); });
     Settle();
-    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(delivered, (std::vector<bool>{false})) << "the sender hears of the failure";
     EXPECT_TRUE(errorEvents.empty()) << "a failed delivery reports nothing";
 
     int removed = 0;
     fake->Fail("ExecuteCloudScript", BackendErrorCode::ServiceUnavailable, "down", 503);
-    PF_PlayerData::RemoveMail({1}, [&] { ++removed; });
+    PF_PlayerData::RemoveMail({1}, [&](bool ok) { removed += ok ? 10 : 1; });
     Settle();
     EXPECT_EQ(removed, 1);
     EXPECT_TRUE(errorEvents.empty());

@@ -63,6 +63,10 @@ public:
     static inline std::vector<drift::ItemInstance>& PlayerInventory = QV_Data::instance().playerInventory;
     // Guest mode: the offline tutorial without an account.
     static inline bool isOffLineMode = false;
+    // The guest's device id; it becomes the custom id of the account the driver licence creates.
+    static inline std::string offLineId;
+    // The display name is on the title's maintenance white list.
+    static inline bool IsGM = false;
     // The recharge state per recharging currency (race tickets).
     static inline std::map<std::string, drift::VirtualCurrencyRechargeTime> userVirtualCurrencyRechargeTimes;
     // Profile-tag texts; nothing reads them.
