@@ -59,10 +59,10 @@ DialogCallBackDelegate ShownAs(HUDType type) {
     return [type](KelDialog*) { Layout(type); };
 }
 
+// The switcher's scene; without a switcher on the application object, the active scene's.
 Scenes NowScene() {
-    SceneController* switcher = GameController::Instance()->sceneController();
-    if (!switcher) switcher = Engine::FindObjectOfType<SceneController>();
-    return switcher ? switcher->nowScene() : Scenes::ScLogin;
+    if (SceneController* switcher = GameController::Instance()->sceneController()) return switcher->nowScene();
+    return SceneController::StringToGameScenes(SceneManager::GetActiveScene().name);
 }
 
 bool RaceOrLoading() { return PF_GamePlay::isRaceTime || PF_GamePlay::isLoadingInprogress; }
