@@ -62,7 +62,8 @@ TEST_F(RewardChainTest, CurrenciesGoOutOneAfterTheOtherInFirstAddedOrderThenTheC
     list.AddCurrency("GM", 5);
     list.AddCurrency("GC", 50);
     list.AddCarQuantityId("car_065", 1);   // not owned: always a car entry
-    ASSERT_EQ(list.Count(), 3);
+    list.AddCarQuantityId("car_033", 0);   // owned, short of its maximum
+    ASSERT_EQ(list.Count(), 4);
     EXPECT_EQ(list.rewardDataList[0].id, "GC");
     EXPECT_EQ(list.rewardDataList[0].amount, 150);
     EXPECT_EQ(list.rewardDataList[2].isCar, true);
@@ -74,17 +75,23 @@ TEST_F(RewardChainTest, CurrenciesGoOutOneAfterTheOtherInFirstAddedOrderThenTheC
     EXPECT_EQ(Adds().size(), 1u) << "the gems wait for the gold's answer";
     Settle();
     EXPECT_EQ(Adds(), (std::vector<std::pair<std::string, int>>{{"GC", 150}, {"GM", 5}}));
+    std::vector<std::string> sequence;
+    for (const auto& call : fake->Calls()) {
+        if (call.path == "/Client/AddUserVirtualCurrency") sequence.push_back(call.body["VirtualCurrency"]);
+        if (call.path == "/Client/ExecuteCloudScript") sequence.push_back(call.body["FunctionName"]);
+    }
+    EXPECT_EQ(sequence, (std::vector<std::string>{"GC", "GM", "GrantLootBoxItem"}));
     auto grants = SentFunction("GrantLootBoxItem");
     ASSERT_EQ(grants.size(), 1u);
     EXPECT_EQ(grants[0]["FunctionParameter"]["GemAmount"], 0);
-    EXPECT_EQ(grants[0]["FunctionParameter"]["ItemIds"].size(), 1u);
+    EXPECT_EQ(grants[0]["FunctionParameter"]["ItemIds"].size(), 2u);
     EXPECT_EQ(PF_PlayerData::GetMoney("GC"), 150);
     EXPECT_EQ(PF_PlayerData::GetMoney("GM"), 5);
     EXPECT_NE(PF_PlayerData::GetCarItem("car_065"), nullptr) << "the car entered the garage";
     EXPECT_EQ(hud->calls, (std::vector<std::string>{"UpdateVirtualCurrency(true)", "InitFakeCurrency"}));
     EXPECT_EQ(OverlayCount(Events::EnterNetworkBusy), OverlayCount(Events::LeaveNetworkBusy));
     EXPECT_TRUE(list.GetRewardVcList().empty());
-    EXPECT_EQ(list.GetRewardCarList().size(), 1u) << "the cars stay with the list";
+    EXPECT_EQ(list.GetRewardCarList().size(), 2u) << "the cars stay with the list";
 }
 
 TEST_F(RewardChainTest, AMaxedCarTurnsIntoItsGemPriceCountingThePartsAlreadyPending) {

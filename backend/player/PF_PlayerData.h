@@ -160,8 +160,7 @@ public:
     static void GoodMorning(std::function<void(bool, const std::optional<QV_Result_GoodMorning>&)> callback);
     // Server function "SdM": the mail templates `ids` delivered into the mailbox. Not busy. A
     // mailbox that came back is merged into the mailbox, the badge refreshed and `delivered`
-    // answers true; a checked answer without a mailbox, a failed script or a failed call
-    // answers false (and reports nothing).
+    // answers true; anything else answers false. A failed call is never reported.
     static void SdM(const std::vector<int>& ids, std::function<void(bool)> delivered = nullptr);
     static void SdM(int id, std::function<void(bool)> delivered = nullptr) {
         SdM(std::vector<int>{id}, std::move(delivered));
