@@ -362,3 +362,39 @@ TEST_F(VisitLogTest, LogsReportOnlyWhatTheyMustAndNeverGrant) {
 }
 
 } // namespace
+
+namespace {
+
+// Steps frames until `seconds` of game time have passed.
+void Wait(double seconds) {
+    const double end = Time::time() + seconds;
+    while (Time::time() < end) Engine::StepFrame();
+}
+
+TEST_F(VisitLogTest, FirstEntryOfABackendDaySendsBothSnapshotsOnce) {
+    auto firstEntries = [this] {
+        Strings names;
+        for (const std::string& op : Sent())
+            if (op.starts_with("WritePlayerEvent FirstEnter")) names.push_back(op.substr(17));
+        return names;
+    };
+    GameController& controller = *GameController::Instance();
+    controller.SaveFirstEnterPlayerData();
+    Wait(3.9);
+    EXPECT_TRUE(firstEntries().empty());
+    Wait(0.2);
+    ASSERT_TRUE(StepUntil([&] { return firstEntries().size() == 1; }));
+    EXPECT_EQ(firstEntries(), (Strings{"FirstEnter_Player"}));
+    EXPECT_EQ(KeysOf(EventBody("FirstEnter_Player")), (Strings{"PlayerData"}));
+    Wait(1.25);
+    ASSERT_TRUE(StepUntil([&] { return firstEntries().size() == 2; }));
+    EXPECT_EQ(KeysOf(EventBody("FirstEnter_Garage")), (Strings{"Garage"}));
+
+    // The same backend day again: nothing more.
+    controller.SaveFirstEnterPlayerData();
+    Wait(6.0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(firstEntries().size(), 2u);
+}
+
+} // namespace
