@@ -4,6 +4,7 @@
 
 #include "app/core/KelCoroutine.h"
 #include "app/data/DataTable.h"
+#include "app/economy/XJ_Events.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/GameplayChannels.h"
 #include "app/overlay/HudFlow.h"
@@ -31,7 +32,7 @@ namespace {
 int TrackOffset() { return PF_GameData::GameContents.TrackOffset; }
 } // namespace
 
-GameController::GameController() { systemOption(); }
+GameController::GameController() : _bkEvents(std::make_shared<XJ_Events>()) { systemOption(); }
 
 SceneController* GameController::sceneController() const { return gameObject()->GetComponent<SceneController>(); }
 
@@ -213,12 +214,10 @@ void GameController::SaveFirstEnterPlayerData() {
 }
 
 Routine GameController::FirstEnterAudit() {
-    // The audit events ("PlayerData", then "Garage") go out through the audit sender when it
-    // is on the application object; the waits are kept either way.
     co_await Seconds(4.0);
-    DRIFT_TRACE("first-entry audit: PlayerData");
+    bkEvents().FirstEnterPlayerData("PlayerData");
     co_await Seconds(1.2);
-    DRIFT_TRACE("first-entry audit: Garage");
+    bkEvents().FirstEnterPlayerData("Garage");
     co_await Seconds(1.2);
 }
 

@@ -7,11 +7,14 @@
 #include "app/ads/XJ_Advertising.h"
 #include "app/core/Singleton.h"
 #include "app/settings/SystemOption.h"
+#include "backend/data/SharedEnums.h"
+#include "platform/backend/BackendModels.h"
 #include "backend/data/data_GameData.h"
 #include "backend/gameplay/ServerClock.h"
 #include "platform/core/Core.h"
 #include "platform/time/Calendar.h"
 
+class XJ_Events;
 class OfflineController;
 class SceneController;
 class ShopItemController;
@@ -36,6 +39,9 @@ public:
     // settings screens ask for.
     SystemOption& systemOption();
     ShopItemController& shopItemController();
+
+    // The audit-event sender, made by the constructor.
+    XJ_Events& bkEvents() { return *_bkEvents; }
 
     // Set by the sign-in paths once a backend login succeeded.
     bool IsCliendLogined() const { return _IsCliendLogined; }
@@ -80,6 +86,45 @@ public:
     // top HUD hides over 0.1 s. Nothing without the scene switcher.
     void OnLevelLoad(const std::string& sceneName);
 
+    // Lobby actions (GameControllerLobby.cpp). The buttons of the lobby, the HUD and the race
+    // lobby call these; each applies the common refusals (race running, guest past the
+    // tutorial, dialog not openable), hides the HUD and opens its dialog by name with the
+    // callbacks that set the HUD layout and commit the screen's manager on close.
+    // Device back key: during a race nothing; a message box on top closes; otherwise the exit question.
+    void OnClickESC();
+    // HUD back: closes a page-kind top dialog and re-lays the HUD; in the garage with no
+    // dialog asks the garage to leave.
+    void OnClickGoBack();
+    void OnClickRallyInfo();
+    void OnClickTicketShop();
+    void OnClickEnterGarage();
+    void GoGarage();
+    void OnClickMailBox();
+    void OnClickMission();
+    void OnClickLootBox();
+    void OnClickLobbyEvent();
+    void OnClickBattlePass(GameEnums::BattlePassType type);
+    void OnClickRaceLobby();
+    // All three open the shop on its hot-deal row.
+    void OnClickShopHotdeal();
+    void OnClickShopGold();
+    void OnClickShopGem();
+    void DoOpenShop(GameEnums::ProductCategory category);
+    void OnClickMyInfo();
+    void OnClickUserInfo(const drift::PlayerLeaderboardEntry* userEntry);
+    void OnClickOption();
+    void OnClickTimeReward();
+    // Claims the current time slot: the record saved, then the slot's mail template through
+    // "SdM" (slots of count 1 and 3 → timeRewardMailId1, 2 and 4 → timeRewardMailId2), then
+    // the toast. A failed "SdM" undoes the claim and saves it; a refused or failed save undoes
+    // it in memory.
+    void GetTimeReward();
+    // The claimable slot (hour ÷ timeRewardCycle + 1; cycle 0 gives slot 1), or the smallest
+    // 32-bit integer when this slot was already claimed today.
+    int CheckTimeReward() const;
+    // Guest past the tutorial: "NetWorkErrorToastPopup" and true (the caller stops).
+    bool CheckOfflineMode();
+    void OnClickMail();
     // Back to the login scene, which signs in again from the stored login: forgets the race's
     // ghost and rival recordings, the chosen rival and the race outcome, marks the leaderboard
     // position unknown (1000) and clears the cached leaderboard, hides the top HUD at once in its
@@ -148,11 +193,6 @@ public:
     // The versus wait of the race start: 3.5 s of real time below 7 finished races, else 2.5 s.
     static float VersusWait(int raceCount) { return raceCount < 7 ? 3.5f : 2.5f; }
 
-    // ---- lobby actions (GameControllerLobby.cpp) ----
-    // The device back key.
-    void OnClickESC();
-    void OnClickTicketShop();
-
     // Without a caller: the Google completion handler set 1 s later does nothing.
     void OnClickSigninWithGoogle();
     void OnGoogleOK(const std::string&) {}
@@ -160,6 +200,8 @@ public:
 private:
     // A race is running: the toast "Notice/str_RaceTime" and true.
     bool RaceTimeRefused();
+
+    std::shared_ptr<XJ_Events> _bkEvents;
     // Busy and versus cover now, the race HUD layout 0.3 s later, the race scene after the
     // versus wait (real time). Once past its checks a start cannot be called back.
     void StartRaceScene(const data_TrackInfo& track);

@@ -82,8 +82,12 @@ void PF_PlayerData::CheckGarageDataFirstLogin() {
 }
 
 void PF_PlayerData::UpdateUserData(const WireMap<std::string>& updates, const std::string& permission,
-                                   std::function<void(const UpdateUserDataResult&)> callback) {
-    if (!CheckLoginTracker()) return;
+                                   std::function<void(const UpdateUserDataResult&)> callback,
+                                   std::function<void()> failed) {
+    if (!CheckLoginTracker()) {
+        if (failed) failed();
+        return;
+    }
     const bool showBusy = PF_GamePlay::reservePacket.showBusy;
     if (showBusy) RaiseOverlay(Events::EnterNetworkBusy);
     UpdateUserDataRequest request;
@@ -96,29 +100,36 @@ void PF_PlayerData::UpdateUserData(const WireMap<std::string>& updates, const st
             if (callback) callback(result);
             PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::UpdateUserData, MessageDisplayStyle::none);
         },
-        &PF_Bridge::PlayFabErrorCallback);
+        [failed](const BackendError& error) {
+            PF_Bridge::PlayFabErrorCallback(error);
+            if (failed) failed();
+        });
 }
 
 void PF_PlayerData::UpdatePlayerData(const std::string& replayKey, const std::string& replayData,
                                      const std::string& playerInfoData,
-                                     std::function<void(const UpdateUserDataResult&)> callback) {
+                                     std::function<void(const UpdateUserDataResult&)> callback,
+                                     std::function<void()> failed) {
     WireMap<std::string> updates;
     if (!replayData.empty()) updates[replayKey] = replayData;
     if (!playerInfoData.empty()) updates["PlayerData"] = playerInfoData;
-    UpdateUserData(updates, "Public", std::move(callback));
+    UpdateUserData(updates, "Public", std::move(callback), std::move(failed));
 }
+
 
 namespace {
 // The busy save behind PF_CloudScript::UpdatePlayerData: both reservation flags set, then the
 // reserved save without a race; a write that went through answers true; a refused or failed
-// one calls nothing back and leaves the reservation set.
-void BusySave(const std::function<void(bool)>& done) {
+// one calls nothing back but `failed` and leaves the reservation set.
+void BusySave(const std::function<void(bool)>& done, const std::function<void()>& failed) {
     PF_GamePlay::reservePacket.playData = true;
     PF_GamePlay::reservePacket.showBusy = true;
-    PF_PlayerData::UpdatePlayerData(static_cast<const XJ_RacingResultData*>(nullptr),
-                                    [done](const UpdateUserDataResult&) {
-                                        if (done) done(true);
-                                    });
+    PF_PlayerData::UpdatePlayerData(
+        static_cast<const XJ_RacingResultData*>(nullptr),
+        [done](const UpdateUserDataResult&) {
+            if (done) done(true);
+        },
+        failed);
 }
 
 // Installed at start and again after every process reset (after the seam's own reset).

@@ -3,6 +3,7 @@
 #include "ProgressFixture.h"
 
 #include "app/controller/GameController.h"
+#include "app/economy/PF_VisitLogs.h"
 #include "app/overlay/HudFlow.h"
 #include "app/overlay/SceneFlow.h"
 #include "app/player/RewardDataList.h"
