@@ -18,6 +18,8 @@
 #include "backend/gameplay/ServerClock.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/backend/testing/BackendWorldTest.h"
+#include "platform/fs/Folders.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/ui/UI.h"
 #include "server/SqliteConnection.h"
 
@@ -31,6 +33,10 @@ protected:
 
     void SetUp() override {
         BackendWorldTest::SetUp();
+        // The device's folder inside the test's own, so the settings start empty every run.
+        std::filesystem::create_directories(dir / "device");
+        drift::Folders::SetPersistentDataPath(dir / "device");
+        drift::Preferences::Reset();
         drift::Canvas::SetScreenSizeOverride({1920, 1080});
         drift::GameObject* canvas = drift::GameObject::CreateUI("Canvas_UI");
         canvas->AddComponent<drift::Canvas>();
@@ -74,6 +80,8 @@ protected:
         overlay.Reset();
         data_GameData::SetLoaded(nullptr);
         BackendWorldTest::TearDown();
+        drift::Folders::Reset();
+        drift::Preferences::Reset();
     }
 
     // Both clocks at that UTC time (the game's clock synchronised to the service's). The session

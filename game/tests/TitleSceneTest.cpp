@@ -6,6 +6,7 @@
 #include <thread>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,14 @@
 #include "app/data/DataTable.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/player/OfflineController.h"
+#include "app/popup/OperationNoticePopup.h"
 #include "app/popup/SystemToastPopup.h"
 #include "app/popup/TermsOfUsePopup.h"
 #include "app/popup/ToastPopup.h"
 #include "app/scene/SceneController.h"
 #include "app/signin/AuthenticationController.h"
 #include "app/signin/LoginController.h"
+#include "app/util/KelConstants.h"
 #include "backend/player/PF_PlayerData.h"
 #include "game/GameBoot.h"
 #include "platform/backend/testing/BackendWorldTest.h"
@@ -31,6 +34,7 @@
 #include "platform/standins/AnalyticsRecorder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIDriver.h"
+#include "platform/trace/Trace.h"
 #include "platform/tween/Tween.h"
 #include "platform/backend/BackendErrorCode.h"
 
@@ -69,13 +73,16 @@ protected:
         }
         return done();
     }
+    // Frames until `done`, each after a millisecond of wall time, so the service's answers keep
+    // pace with the game's clock: its 30 s waits (the busy and chain watchdogs) are 1800 frames,
+    // far longer than any answer takes.
     bool Until(const std::function<bool()>& done, double seconds = 20) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             clock.Advance(1.0 / 60.0);
             Engine::StepFrame();
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
@@ -231,10 +238,30 @@ TEST_F(TitleSceneTest, MaintenanceLetsAWhiteListedPlayerInAtThePollAndStopsOther
     ExistingAccount("title-gm", "Nick#KR");
     service.Admin().SetMaintenance(true);
     service.Admin().AddToWhiteList("Nick#KR");
+    // The maintenance message is asked for (the lobby change at the first poll may close it
+    // before it shows), the white list read, and the white-listed player goes on.
+    int maintenance = 0;
+    auto onSuccess = PF_Bridge::OnPlayfabCallbackSuccess.Subscribe(
+        [&](const std::string&, PlayFabAPIMethods method, MessageDisplayStyle) {
+            maintenance += method == PlayFabAPIMethods::ServerMaintenance;
+        });
+    SceneManager::LoadScene("ScLogin");
+    ASSERT_TRUE(Until([] { return InScene("ScMainLobby"); }));
+    EXPECT_EQ(maintenance, 1);
+    EXPECT_TRUE(PF_PlayerData::IsGM);
+}
+
+TEST_F(TitleSceneTest, DuringMaintenanceAnyoneElseIsRefusedAtSignInAndTheCloseOpensTheStorePage) {
+    ExistingAccount("title-other", "Other#KR");
+    service.Admin().SetMaintenance(true);
+    service.Admin().AddToWhiteList("Nick#KR");
     SceneManager::LoadScene("ScLogin");
     ASSERT_TRUE(Until([] { return Open(SystemToastPopup::DialogName); }));
-    ASSERT_TRUE(Until([] { return InScene("ScMainLobby"); }));
-    EXPECT_TRUE(PF_PlayerData::IsGM);
+    auto* box = KelDialogManager::Instance()->GetDialog(SystemToastPopup::DialogName)->GetComponent<SystemToastPopup>();
+    EXPECT_EQ(box->_popupData._msg, Localization::Translate("Notice/str_Maintenance"));
+    box->OnClickAccept();
+    EXPECT_EQ(Device::OpenedUrls(), std::vector<std::string>{KelConstants::Market_URL});
+    EXPECT_FALSE(Frames([] { return InScene("ScMainLobby"); }, 300));
 }
 
 TEST_F(TitleSceneTest, ABannedAccountIsToldSoAndTheCloseQuits) {
@@ -250,20 +277,20 @@ TEST_F(TitleSceneTest, ABannedAccountIsToldSoAndTheCloseQuits) {
 
 TEST_F(TitleSceneTest, AStalledChainShowsTheApologyAfterThirtySecondsAndItsCloseReloadsTheTitle) {
     ExistingAccount("title-stall", "Slow#KR");
+    // GoodMorning goes through; CheckIn's answer (the next server function) is held back far
+    // longer than the wait.
+    Fake().Delay("ExecuteCloudScript", 0).Delay("ExecuteCloudScript", 1000000);
     SceneManager::LoadScene("ScLogin");
-    // CheckIn's answer is held back far longer than the wait.
     ASSERT_TRUE(Until([this] {
-        for (const auto& call : Fake().Calls())
-            if (call.path == "/Client/GetTitleData") return true;
-        return false;
+        int scripted = 0;
+        for (const auto& call : Fake().Calls()) scripted += call.scripted;
+        return scripted == 2;
     }));
-    Fake().Delay("ExecuteCloudScript", 100000);
-    ASSERT_TRUE(Until([this] {
-        for (const auto& call : Fake().Calls())
-            if (call.scripted) return true;
-        return false;
-    }));
-    EXPECT_FALSE(Frames([] { return Open(ToastPopup::DialogName); }, 60 * 29)) << "not before 30 s";
+    std::vector<std::string> errors;
+    auto onError = PF_Bridge::OnPlayFabCallbackError.Subscribe(
+        [&](const std::string& details, PlayFabAPIMethods, MessageDisplayStyle) { errors.push_back(details); });
+    EXPECT_FALSE(Frames([] { return Open(ToastPopup::DialogName); }, 60 * 29)) << "not before 30 s"
+        << (errors.empty() ? "" : errors[0]);
     ASSERT_TRUE(Frames([] { return Open(ToastPopup::DialogName); }, 60 * 2)) << [this] {
         std::string all = SceneManager::GetActiveScene().name + ":";
         for (const auto& call : Fake().Calls()) all += " " + call.path + (call.scripted ? "*" : "") + "/" + call.body.value("FunctionName", "");
