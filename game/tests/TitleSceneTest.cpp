@@ -22,6 +22,8 @@
 #include "app/scene/SceneController.h"
 #include "app/signin/AuthenticationController.h"
 #include "app/signin/LoginController.h"
+#include "app/signin/PanelLogin.h"
+#include "platform/standins/GoogleSignInStandIn.h"
 #include "app/util/KelConstants.h"
 #include "backend/player/PF_PlayerData.h"
 #include "game/GameBoot.h"
@@ -318,4 +320,59 @@ TEST_F(TitleSceneTest, WithoutAnalyticsTheStartGoesOnAfterFiveSecondsOfRealTime)
     EXPECT_FALSE(Open(TermsOfUsePopup::DialogName));
     clock.Advance(5.0);
     ASSERT_TRUE(Until([] { return Open(TermsOfUsePopup::DialogName); }));
+}
+
+TEST_F(TitleSceneTest, TheStoredLoginKindPicksTheSignInOrTheLoginPanel) {
+    Preferences::SetString("TermOfUse", "OK");
+    auto googleCalls = [this] {
+        int n = 0;
+        for (const auto& call : Fake().Calls()) n += call.path == "/Client/LoginWithGoogleAccount";
+        return n;
+    };
+    auto panel = [] {
+        GameObject* guest = UIDriver::Find("ButtonGuest");
+        return guest ? guest->transform().parent()->parent()->gameObject()->GetComponent<PanelLogin>() : nullptr;
+    };
+    struct Case {
+        LoginType kind;
+        const char* customId;
+        GoogleSignInStandIn::Outcome google;
+        bool panelShown;
+        PanelLogin::PanelType caption;
+    };
+    using Outcome = GoogleSignInStandIn::Outcome;
+    for (const Case& c : {Case{LoginType::Custom, "", Outcome::Success, true, PanelLogin::PanelType::Google},
+                          Case{LoginType::None, "", Outcome::Success, true, PanelLogin::PanelType::Google},
+                          Case{LoginType::ReloadGameCenter, "", Outcome::Success, true, PanelLogin::PanelType::GameCenter},
+                          Case{LoginType::Google, "", Outcome::Cancel, true, PanelLogin::PanelType::Google},
+                          Case{LoginType::Google, "", Outcome::Success, false, PanelLogin::PanelType::Google}}) {
+        Preferences::SetInt("LoginType", static_cast<int>(c.kind));
+        Preferences::SetString("LoginArg", c.customId);
+        GoogleSignInStandIn::Shared().SetAccount("g-title");
+        GoogleSignInStandIn::Shared().SetOutcome(c.google);
+        Fake().Clear();
+        SceneManager::LoadScene("ScLogin");
+        const std::string what = "kind " + std::to_string(static_cast<int>(c.kind));
+        if (c.panelShown) {
+            ASSERT_TRUE(Until(PanelShown)) << what;
+            PanelLogin* shown = panel();
+            ASSERT_TRUE(shown) << what;
+            const bool gameCenter = c.caption == PanelLogin::PanelType::GameCenter;
+            EXPECT_EQ(shown->_goGameCenter->activeSelf(), gameCenter) << what;
+            EXPECT_EQ(shown->_goGoogle->activeSelf(), !gameCenter) << what;
+            EXPECT_EQ(googleCalls(), 0) << what;
+            if (gameCenter) {
+                // Its platform button starts the Google sign-in all the same.
+                GoogleSignInStandIn::Shared().SetOutcome(Outcome::Success);
+                ASSERT_TRUE(UIDriver::Click(shown->_goButtonGameCenter.Get()));
+                ASSERT_TRUE(Until([&] { return googleCalls() == 1; })) << what;
+                ASSERT_TRUE(Until([] { return InScene("ScMainLobby"); })) << "no account: guest mode";
+            }
+        } else {
+            // A Google account the title does not know: the sign-in goes out and finds none.
+            ASSERT_TRUE(Until([&] { return googleCalls() == 1; })) << what;
+            ASSERT_TRUE(Until([] { return InScene("ScMainLobby") && PF_PlayerData::isOffLineMode; })) << what;
+        }
+        ASSERT_TRUE(Until([] { return !GameController::Instance()->sceneController()->changeInProgress(); }));
+    }
 }
