@@ -14,7 +14,6 @@
 #include "race/car/RaceCarAssembly.h"
 #include "race/flow/DriftRaceCamera.h"
 #include "race/flow/GamePlayController.h"
-#include "race/flow/UIKVDPanel.h"
 #include "race/model/CarModelView.h"
 #include "race/model/CarModels.h"
 #include "race/recording/InputVCR.h"
@@ -105,6 +104,7 @@ void RaceScenes::BuildRaceScene(const std::string& trackName) {
     } else {
         DRIFT_TRACE("race scene " + trackName + ": no track: " + track.Error().Text());
     }
+    if (buildHudLayers) buildHudLayers(trackName);
     GameObject::Create("RaceSceneStart")->AddComponent<RaceSceneStart>();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace drift {
@@ -16,8 +17,12 @@ public:
     static void Register();
     static void RegisterTemplates();
     // The scene: the track spline with its ribbon, the race camera, a light,
-    // the race controller and the scene's start.
+    // the HUD layers, the race controller and the scene's start.
     static void BuildRaceScene(const std::string& trackName);
     // The car template's builder.
     static void BuildCar(drift::GameObject& root);
+    // Builds the HUD layers of a race scene (racehud/ sets it: the three
+    // canvases tagged "HUD", "DynamicHUD", "MovingHUD" and their UI camera);
+    // without it a race scene has no HUD layers.
+    static inline std::function<void(const std::string& trackName)> buildHudLayers;
 };
