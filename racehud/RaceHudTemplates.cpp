@@ -32,7 +32,9 @@
 #include "race/track/TrackFile.h"
 #include "racehud/MissionWidgets.h"
 #include "racehud/NitroWidgets.h"
+#include "racehud/PausePopup.h"
 #include "racehud/RaceInfoWidgets.h"
+#include "racehud/TrafficLightPopup.h"
 #include "racehud/UIKVDPanel.h"
 
 using namespace drift;
@@ -492,4 +494,7 @@ void RaceHudTemplates::Register() {
     }, true);
     RaceScenes::buildHudLayers = &RaceHudTemplates::BuildHudLayers;
     DialogRegistry::Register(RaceResultPopup::DialogName, &RaceHudTemplates::BuildRaceResultPopup);
+    DialogRegistry::Register(TrafficLightPopup::DialogName, &TrafficLightPopup::Build);
+    DialogRegistry::Register(PausePopup::DialogName, &PausePopup::Build);
+    Pools::Create(PausePopup::TicketEffectPool)->AddItem(PausePopup::TicketEffectItem, &PausePopup::BuildTicketEffect, true);
 }

@@ -8,10 +8,12 @@ class GameObject;
 // The race's screen templates (placeholder layout on the generated "KVD"
 // atlas until real art): the HUD hub "KVDPanel" and every widget it spawns in
 // the pool "GameUI", the minimap markers "MiniMapCar" in "GamePlayerCar", the
-// flash "FX_UI_Flash" in "CommonUI", one minimap "MiniMap_" + lbKey per track
-// (made with the track's scene from its track file), the race scene's HUD
-// layers, and the result dialog "RaceResultPopup". Each widget's pointer
-// events go to its race component's handlers, one finger each.
+// flashes "FX_UI_Flash" and "FX_UseTicket" in "CommonUI" (UI image effects),
+// one minimap "MiniMap_" + lbKey per track (made with the track's scene from
+// its track file), the race scene's HUD layers, and the dialogs
+// "RaceResultPopup", "TrafficLightPopup" and "PausePopup" in "PopupGame".
+// Each widget's pointer events go to its race component's handlers, one
+// finger each.
 class RaceHudTemplates {
 public:
     // The UI layer: the HUD layers' objects and the markers, drawn by the UI camera.

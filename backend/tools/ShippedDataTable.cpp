@@ -86,7 +86,7 @@ void AddTracks(data_GameData& d) {
         bool obstacle;
     };
     const Track tracks[] = {
-        {1, "ScKVD_011", "011", 62.0f, 70.0f, 80.0f, 2.4f, false},
+        {1, "ScKVD_011", "011", 62.0f, 70.0f, 80.0f, 2.4f, true},
         {2, "ScKVD_021", "021", 68.0f, 76.0f, 88.0f, 2.7f, false},
         {3, "ScKVD_031", "031", 74.0f, 83.0f, 95.0f, 3.1f, true},
     };

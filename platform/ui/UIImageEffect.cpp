@@ -12,6 +12,12 @@ void UIImageEffect::Awake() {
     Hide();
 }
 
+void UIImageEffect::OnEnable() {
+    if (!playOnEnable) return;
+    _playing = false;
+    PlayEffect();
+}
+
 void UIImageEffect::PlayEffect() {
     if (_playing) return;
     _playing = true;
@@ -26,7 +32,7 @@ void UIImageEffect::StopEffect() {
 
 void UIImageEffect::Update() {
     if (!_playing) return;
-    _time += Time::deltaTime();
+    _time += unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     if (_time < 0) return;
     if (_time >= duration) {
         StopEffect();

@@ -13,7 +13,8 @@ class Graphic;
 // grows from `fromScale` to `toScale` and fades from `peakAlpha` to 0 over
 // `duration`, then hides until the next play. It draws in the UI draw list,
 // in its canvas's order, where 3D particles (drawn under every canvas) cannot.
-// The pooled "FX_UI_*" placeholders are one of these on an image (`Build`).
+// The pooled "FX_UI_*" placeholders and the ticket effect are one of these on
+// an image (`Build`).
 class UIImageEffect : public Component, public ParticleEffect {
 public:
     float startDelay = 0;
@@ -21,8 +22,13 @@ public:
     float fromScale = 0.6f;
     float toScale = 1.6f;
     float peakAlpha = 1;
+    // Plays whenever the object is enabled (a pool spawn), as particles play on awake.
+    bool playOnEnable = false;
+    // Runs on unscaled time (effects on a paused game's dialogs).
+    bool unscaledTime = false;
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
 
     void PlayEffect() override;
