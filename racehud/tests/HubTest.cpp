@@ -142,6 +142,16 @@ TEST_F(HudTest, AfterThreeRestartsEachEventReachesEachHandlerOnce) {
     drift().onStartDrift.Invoke();
     drift().onShake360.Invoke();
     EXPECT_TRUE(camera->calls.empty());
+
+    // Tokens are safe after the car emptied its lists, and on the hub's destruction.
+    Enter();
+    player->Unload();
+    hub->EndRace();
+    Enter();
+    drift::Engine::Destroy(hub->gameObject());
+    Frame();
+    drift().onStartDrift.Invoke();
+    EXPECT_TRUE(camera->calls.empty());
 }
 
 TEST_F(HudTest, AnEmptyBoostTapCountsOnlyDuringTheRace) {
