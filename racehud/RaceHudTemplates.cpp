@@ -109,7 +109,9 @@ void BuildBoostInput(GameObject& root) {
     Caption("Text", face->gameObject()->transform(), {0, 0}, {300, 80}, 48, Color::white(), "BOOST");
     BoostButton* button = face->gameObject()->AddComponent<BoostButton>();
     button->_imageButton = ColorOf(face);
-    button->_goReadyEffect = Sprite("Ready", face->gameObject()->transform(), {0, 0}, {330, 330}, "BoostReady")->gameObject();
+    Image* glow = PopupLayout::Panel("Ready", face->gameObject()->transform(), {0, 0}, {330, 330}, Color(0.3f, 0.9f, 0.4f, 0.9f));
+    glow->raycastTarget = false;
+    button->_goReadyEffect = glow->gameObject();
     button->_goNotifyEffect = PopupLayout::Rect("Notify", face->gameObject()->transform(), {0, 0}, {10, 10});
     button->_goReadyEffect->SetActive(false);
     button->_goNotifyEffect->SetActive(false);
@@ -153,7 +155,7 @@ void BuildNitroGaugeBar(GameObject& root) {
     auto* bar = root.AddComponent<NitroGaugeBar>();
     for (int i = 0; i < 3; ++i) {
         const float left = -900.0f + i * 600.0f;
-        GameObject* seg = PopupLayout::Panel("Gauge" + std::to_string(i), root.transform(), {left + 300, -490}, {600, 46},
+        GameObject* seg = PopupLayout::Panel("Gauge" + std::to_string(i), root.transform(), {left + 300, -512}, {600, 46},
                                              Color(0.05f, 0.05f, 0.1f, 0.7f))->gameObject();
         auto* gauge = seg->AddComponent<NitroGauge>();
         Image* fill = PopupLayout::Panel("Fill", seg->transform(), {0, 0}, {0, NitroGauge::GAUGE_HEIGHT}, gauge->_colorNormal);
@@ -273,6 +275,7 @@ void BuildPlayerIndicator(GameObject& root) {
     auto* indicator = root.AddComponent<PlayerIndicator>();
     indicator->_imageArrow = Sprite("Arrow", root.transform(), {0, -30}, {40, 30}, "IndicatorArrow");
     indicator->_imageIcon = Sprite("Icon", root.transform(), {0, 15}, {60, 60}, "IconPlayerIndicator");
+    indicator->_imageIcon->transform().SetLocalScale({0.5f, 0.5f, 1}); // sized to its sprite, drawn at half
     auto* follow = root.AddComponent<FollowTrans>();
     follow->offset = {0, 70, 0};
     indicator->_followTrans = follow;
