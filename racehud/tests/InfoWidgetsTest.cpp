@@ -1,7 +1,10 @@
 // Race info, title, markers, mission lines and beginner hints.
+#include <cmath>
+
 #include "HudFixture.h"
 #include "platform/l10n/Localization.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "race/flow/GamePlayController.h"
 #include "racehud/MissionWidgets.h"
@@ -246,4 +249,38 @@ TEST_F(HudTest, BeginnerHints) {
 
     hub->EndRace();
     EXPECT_EQ(tank().onCurNitroUpdateEvent.Count(), 0u);
+}
+
+TEST_F(HudTest, MinimapMarkersFollowLapProgressTurnedWithTheMap) {
+    Load(90);
+    Enter();
+    MiniMap& map = *hub->_miniMap;
+    ASSERT_TRUE(map._minimapCarPlayer && map._minimapCarCompetitor);
+    EXPECT_TRUE(map._minimapCarPlayer->gameObject()->activeSelf());
+    EXPECT_EQ(map._minimapCarPlayer->_imageCar->color, map._minimapCarPlayer->_ColorPlayer);
+    EXPECT_EQ(map._minimapCarCompetitor->_imageCar->color, map._minimapCarCompetitor->_ColorCompetitor);
+    rival->onTrackProgress.Invoke(0.25f);
+    const drift::Vector3 p = map._minimapRoad->GetPoint(0.25f);
+    const drift::Vector2 at = map._minimapCarCompetitor->gameObject()->rectTransform()->anchoredPosition;
+    EXPECT_NEAR(at.x, -p.z, 0.01f); // turned 90° counter-clockwise with the base
+    EXPECT_NEAR(at.y, p.x, 0.01f);
+    // The road fits the map, and the baked texture shows it.
+    EXPECT_LE(std::abs(p.x), 111.0f);
+    EXPECT_LE(std::abs(p.z), 111.0f);
+    auto* raw = map.rtBase->gameObject()->GetComponent<drift::RawImage>();
+    ASSERT_TRUE(raw && raw->texture);
+    const int tx = static_cast<int>(std::lround(p.x + 128)), ty = static_cast<int>(std::lround(128 - p.z));
+    EXPECT_GT(raw->texture->GetPixel(tx, ty).a, 0.5f);
+    EXPECT_EQ(raw->texture->GetPixel(0, 0).a, 0.0f);
+    // A marker without a car stays hidden; the end hides both.
+    map._minimapCarCompetitor->OnEnterTrack(false, nullptr, map._minimapRoad.Get());
+    EXPECT_FALSE(map._minimapCarCompetitor->gameObject()->activeSelf());
+    hub->EndRace();
+    EXPECT_FALSE(map._minimapCarPlayer->gameObject()->activeSelf());
+
+    // The ghost's marker, given a car, takes its icon and colour.
+    PlayerIndicator& ghost = *hub->_indicatorGhost;
+    ghost.Init(PlayerIndicatorType::Ghost, rival->gameObject());
+    EXPECT_EQ(ghost._imageIcon->sprite->name(), "IconGhostIndicator");
+    EXPECT_EQ(ghost._imageArrow->color, ghost._colorGhost);
 }
