@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "race/flow/GamePlayController.h"
 #include "race/flow/RaceResultPopup.h"
+#include "race/flow/RoadObstacle.h"
 
 using namespace drift;
 
@@ -35,7 +36,16 @@ TEST_F(RaceDevStartTest, RacesLeavesAndRacesAgain) {
     EXPECT_TRUE(PF_GamePlay::RecordingDataCompetitor()); // the shipped rival
     // The versus cover goes, EnterTrack comes from the loading screen, the countdown runs.
     ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 20));
-    ASSERT_TRUE(FramesUntil([] { return Result() != nullptr; }, 60 * 200));
+    // The blocks on the far bend hide the car from the camera, and turn see-through.
+    EXPECT_FALSE(Engine::FindObjectsOfType<RoadObstacle>().empty());
+    bool seeThrough = false;
+    ASSERT_TRUE(FramesUntil(
+        [&seeThrough] {
+            for (RoadObstacle* o : Engine::FindObjectsOfType<RoadObstacle>()) seeThrough = seeThrough || !o->Opaque();
+            return Result() != nullptr;
+        },
+        60 * 200));
+    EXPECT_TRUE(seeThrough);
     // Escape leaves for the (placeholder) main lobby.
     Input::QueueKeyDown(KeyCode::Escape);
     ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScMainLobby"; }, 60 * 20));
