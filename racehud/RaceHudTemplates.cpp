@@ -259,7 +259,7 @@ void BuildRaceInfo(GameObject& root) {
 void BuildTrackTitle(GameObject& root) {
     Root(root);
     auto* title = root.AddComponent<TrackTitle>();
-    GameObject* anchor = PopupLayout::Rect("TitleAnchor", root.transform(), {0, 200}, {1200, 140});
+    GameObject* anchor = PopupLayout::Rect("TitleAnchor", root.transform(), {0, -170}, {1200, 140});
     Text* text = Caption("Title", anchor->transform(), {0, 0}, {1200, 140}, 96, Color::white(), "");
     title->_rtText = &anchor->transform();
     title->_textData = text;
