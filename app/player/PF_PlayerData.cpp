@@ -109,19 +109,15 @@ void PF_PlayerData::UpdatePlayerData(const std::string& replayKey, const std::st
 
 namespace {
 // The busy save behind PF_CloudScript::UpdatePlayerData: both reservation flags set, then the
-// reserved save without a race (the record with the race count of the running game as
-// "PlayerData"); a write that went through resets the reservation and answers true; a refused
-// or failed one calls nothing back and leaves the reservation set.
+// reserved save without a race; a write that went through answers true; a refused or failed
+// one calls nothing back and leaves the reservation set.
 void BusySave(const std::function<void(bool)>& done) {
     PF_GamePlay::reservePacket.playData = true;
     PF_GamePlay::reservePacket.showBusy = true;
-    WireMap<std::string> updates;
-    PF_PlayerData::PlayerData.raceCount = PF_PlayerData::RaceCount;
-    updates["PlayerData"] = DumpJson(ToJson(PF_PlayerData::PlayerData));
-    PF_PlayerData::UpdateUserData(updates, "Public", [done](const UpdateUserDataResult&) {
-        PF_GamePlay::reservePacket = XJ_ReservePacket{};
-        if (done) done(true);
-    });
+    PF_PlayerData::UpdatePlayerData(static_cast<const XJ_RacingResultData*>(nullptr),
+                                    [done](const UpdateUserDataResult&) {
+                                        if (done) done(true);
+                                    });
 }
 
 // Installed at start and again after every process reset (after the seam's own reset).
@@ -390,27 +386,5 @@ void PF_PlayerData::CheckIn() {
         [](const BackendError& error) {
             PF_Bridge::PlayFabErrorCallback(error);
             PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::DoCheckIn, MessageDisplayStyle::none);
-        });
-}
-
-void PF_PlayerData::SubtractUserVirtualCurrency(int amount, const std::string& currencyKey,
-                                                std::function<void(bool)> callback) {
-    RaiseOverlay(Events::EnterNetworkBusy);
-    SubtractUserVirtualCurrencyRequest request;
-    request.VirtualCurrency = currencyKey;
-    request.Amount = amount;
-    PF_Client::Get().SubtractUserVirtualCurrency(
-        request,
-        [callback](const ModifyUserVirtualCurrencyResult& result) {
-            if (result.VirtualCurrency) {
-                if (auto it = VirtualCurrency.find(*result.VirtualCurrency); it != VirtualCurrency.end())
-                    it->second = result.Balance;
-            }
-            if (callback) callback(true);
-            RaiseOverlay(Events::LeaveNetworkBusy);
-        },
-        [callback](const BackendError& error) {
-            if (callback) callback(false);
-            PF_Bridge::PlayFabErrorCallback(error);
         });
 }

@@ -11,6 +11,10 @@
 #include "race/flow/GamePlayController.h"
 #include "race/flow/RaceResultPopup.h"
 #include "race/flow/RoadObstacle.h"
+#include "platform/ui/UIDriver.h"
+#include "racehud/RaceInfoWidgets.h"
+#include "app/controller/GameController.h"
+#include "app/dialog/KelDialogManager.h"
 
 using namespace drift;
 
@@ -57,6 +61,28 @@ TEST_F(RaceDevStartTest, RacesLeavesAndRacesAgain) {
     Input::QueueKeyDown(KeyCode::Return);
     ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScKVD_011"; }, 60 * 20));
     ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 20));
+}
+
+TEST_F(RaceDevStartTest, AReloadWithThePauseDialogOpenReachesTheLoginScene) {
+    GameBoot::RegisterScenes();
+    RaceDevStart::Begin(1, false);
+    ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 40));
+    // The race info's pause button, shown 5 s of real time after the entry.
+    auto pauseButton = [] {
+        auto* info = Engine::FindObjectOfType<RaceInfo>();
+        return info && info->_goPause && info->_goPause->activeInHierarchy() ? info->_goPause.Get() : nullptr;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return pauseButton() != nullptr; }, 60 * 5));
+    ASSERT_TRUE(UIDriver::Click(pauseButton()));
+    auto paused = [] {
+        const auto& stack = KelDialogManager::Instance()->StackPopUp();
+        return Time::timeScale() == 0 && std::find(stack.begin(), stack.end(), "PausePopup") != stack.end();
+    };
+    ASSERT_TRUE(FramesUntil(paused, 10));
+    FramesUntil([] { return false; }, 4);
+    GameController::Instance()->DoReloading();
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScLogin"; }, 60 * 10));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(RaceDevStartTest, AnUnknownTrackQuits) {

@@ -12,3 +12,11 @@ void TopHudFlow::UpdateVirtualCurrency(bool immediately) {
 void TopHudFlow::UpdateExp() { TopHudManager::Instance()->UpdateExp(); }
 
 void TopHudFlow::ClearMoneyTransfer() { MoneyTransfer::Instance()->DoClear(); }
+
+void TopHudFlow::DoHide(float duration, std::function<void()> onComplete, bool closeAll) {
+    TopHudManager::Instance()->DoHide(duration, std::move(onComplete), closeAll);
+}
+
+void TopHudFlow::SetMailBoxNotice() { TopHudManager::Instance()->SetMailBoxNotice(); }
+
+void TopHudFlow::InitFakeCurrency() { MoneyTransfer::Instance()->InitFakeCurrency(); }

@@ -11,4 +11,7 @@ public:
     void UpdateVirtualCurrency(bool immediately) override;
     void UpdateExp() override;
     void ClearMoneyTransfer() override;
+    void DoHide(float duration, std::function<void()> onComplete, bool closeAll) override;
+    void SetMailBoxNotice() override;
+    void InitFakeCurrency() override;
 };

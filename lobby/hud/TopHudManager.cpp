@@ -1,6 +1,7 @@
 #include "lobby/hud/TopHudManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/trace/Trace.h"
 
@@ -14,6 +15,16 @@ void TopHudManager::UpdateVirtualCurrency(bool immediately) {
 }
 
 void TopHudManager::UpdateExp() { Note("UpdateExp"); }
+
+void TopHudManager::DoHide(float duration, std::function<void()> onComplete, bool closeAll) {
+    (void)closeAll;
+    char text[48];
+    std::snprintf(text, sizeof text, "DoHide(%g)", static_cast<double>(duration));
+    Note(text);
+    if (onComplete) onComplete();
+}
+
+void TopHudManager::SetMailBoxNotice() { Note("SetMailBoxNotice"); }
 
 int TopHudManager::CountOf(const std::string& request) const {
     return static_cast<int>(std::count(_requests.begin(), _requests.end(), request));

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,14 @@ public:
     void UpdateVirtualCurrency(bool immediately);
     // Shows the level and fills the experience gauge.
     void UpdateExp();
+    // Hides the top HUD (over `duration` seconds; 0 at once), then runs `onComplete`.
+    void DoHide(float duration, std::function<void()> onComplete, bool closeAll);
+    // Shows or clears the mailbox button's badge (a mail younger than 7 days).
+    void SetMailBoxNotice();
 
     HUDType hudType() const { return _hudType; }
-    // Every request, oldest first: "OnHUDChange(Lobby)", "UpdateVirtualCurrency(true)", "UpdateExp".
+    // Every request, oldest first: "OnHUDChange(Lobby)", "UpdateVirtualCurrency(true)", "UpdateExp",
+    // "DoHide(0)", "SetMailBoxNotice".
     const std::vector<std::string>& Requests() const { return _requests; }
     int CountOf(const std::string& request) const;
 
