@@ -14,8 +14,8 @@
 using namespace drift;
 
 namespace {
-// The middle number of "a.b.c..."; 0 with fewer than three parts or a middle that is no number.
-int MiddleNumber(const std::string& version) {
+// Part `index` of "a.b.c..."; 0 with fewer than three parts or a part that is no number.
+int Number(const std::string& version, std::size_t index) {
     std::vector<std::string> parts(1);
     for (char c : version) {
         if (c == '.') parts.emplace_back();
@@ -23,21 +23,23 @@ int MiddleNumber(const std::string& version) {
     }
     if (version.empty() || parts.size() < 3) return 0;
     int value = 0;
-    const std::string& middle = parts[1];
-    auto [end, ec] = std::from_chars(middle.data(), middle.data() + middle.size(), value);
-    if (ec != std::errc() || end != middle.data() + middle.size()) return 0;
+    const std::string& part = parts[index];
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (ec != std::errc() || end != part.data() + part.size()) return 0;
     return value;
 }
 } // namespace
 
-bool AuthController::NeedAppUpdate(const std::string& appVersion, const std::string& requiredVersion) {
-    const int mine = MiddleNumber(appVersion);
-    const int required = MiddleNumber(requiredVersion);
+bool AuthController::NeedsUpdate(const std::string& appVersion, const std::string& requiredVersion) {
+    const int mine = Number(appVersion, 1);
+    const int required = Number(requiredVersion, 1);
+    // A build of a later major version is never sent to the store for an older one.
+    if (Number(appVersion, 0) > Number(requiredVersion, 0)) return false;
     return mine != 0 && required != 0 && mine < required;
 }
 
 bool AuthController::NeedAppUpdate(bool showInformUpdate, bool needKick) {
-    if (!NeedAppUpdate(ApplicationVersion, PF_GameData::GameContents.appVersion_android)) return false;
+    if (!NeedsUpdate(ApplicationVersion, PF_GameData::GameContents.appVersion_android)) return false;
     if (showInformUpdate) InformUpdate();
     if (needKick) KelCoroutine::Instance()->WaitTime([] { Device::Quit(); }, 5.0f);
     return true;

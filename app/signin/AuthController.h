@@ -13,11 +13,12 @@ public:
 
     // An update is needed when the middle numbers of this build's version and of the title's
     // `appVersion_android` are both non-zero and this build's is smaller (only the middle
-    // number counts: 1.5.9 against 2.4.0 needs none). A version with fewer than three parts
-    // counts as 0 (the title's: no update). When needed: with `showInformUpdate` the update
+    // number counts: 1.5.9 against 2.4.0 needs none), unless this build's major number is the
+    // larger (2.5.0 against 1.6.0 needs none). A version with fewer than three parts counts as
+    // 0 (no update). When needed: with `showInformUpdate` the update
     // message, with `needKick` the application quits 5 s of real time later.
     bool NeedAppUpdate(bool showInformUpdate, bool needKick);
-    static bool NeedAppUpdate(const std::string& appVersion, const std::string& requiredVersion);
+    static bool NeedsUpdate(const std::string& appVersion, const std::string& requiredVersion);
     // "Notice/str_NeedUpdate" with OK "str_Confirm"; closing it opens the store page.
     void InformUpdate();
 
