@@ -23,7 +23,8 @@
 #include "platform/ui/UI.h"
 #include "server/SqliteConnection.h"
 
-// A signed-in player with a finished tutorial against the real service: the game's client
+// A signed-in player with a finished tutorial against the real service (a data folder of its
+// own): the game's client
 // signed in, the login guard valid, the dialog canvas with the stock message box and toast,
 // a data table the test fills (`table`), and the backend clock under the test's hand (the
 // service's and the game's together). It writes down what reached the overlay channel.
@@ -33,7 +34,7 @@ protected:
 
     void SetUp() override {
         BackendWorldTest::SetUp();
-        // The device's folder inside the test's own, so the settings start empty every run.
+        // The device's own data folder inside the test's, so preferences start empty.
         std::filesystem::create_directories(dir / "device");
         drift::Folders::SetPersistentDataPath(dir / "device");
         drift::Preferences::Reset();
