@@ -93,12 +93,12 @@ TEST_F(StoreTest, TitleDataFillsEverySlotAndAReloadKeepsOrResetsAsEachKeyWants) 
     EXPECT_FLOAT_EQ(store.carSpecs.topSpeed, 70);
     EXPECT_EQ(store.carSpecs.raritySpecs.size(), 4u);
     EXPECT_EQ(store.carStatsList.size(), 15u);
-    EXPECT_EQ(store.trackInfoList.size(), 3u);
+    EXPECT_EQ(store.trackInfoList.size(), 7u);
     EXPECT_EQ(store.spinDatas.Quantity.size(), 6u);
     EXPECT_GT(store.spinDatas.totalWeightGem, 0);
     EXPECT_FALSE(store.viewSpinData.LootBox.empty());
-    EXPECT_EQ(store.mailInfoList.size(), 3u);
-    EXPECT_EQ(store.shopItem.saleItems.size(), 1u);
+    EXPECT_EQ(store.mailInfoList.size(), 6u);
+    EXPECT_EQ(store.shopItem.saleItems.size(), 2u);
     EXPECT_EQ(&PF_GameData::GameContents, &store.gameContents);   // the live record
 
     // Without "CarSpec" the car data falls back to its defaults; without "GameContents" the old one stays.

@@ -27,7 +27,7 @@ TEST_F(RaceScreenTest, ThePlayersCarShowsItsBodyColourAndItsEngineRuns) {
     auto screen = ScreenshotWindow::Open(&why);
     if (!screen) GTEST_SKIP() << why;
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(1, false);
+    RaceDevStart::Begin(0, false);
     auto racing = [] {
         auto* c = Engine::FindObjectOfType<GamePlayController>();
         return c && c->_inRacing;
