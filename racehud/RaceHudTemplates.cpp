@@ -18,6 +18,8 @@
 #include "race/input/DriftInput.h"
 #include "race/model/CarModels.h"
 #include "race/model/CarSound.h"
+#include "racehud/PausePopup.h"
+#include "racehud/TrafficLightPopup.h"
 
 using namespace drift;
 
@@ -140,4 +142,7 @@ void RaceHudTemplates::BuildRaceResultPopup(GameObject& root) {
 void RaceHudTemplates::Register() {
     Pools::Create(UIKVDPanel::PoolName)->AddItem(UIKVDPanel::ItemName, &RaceHudTemplates::BuildKVDPanel, true);
     DialogRegistry::Register(RaceResultPopup::DialogName, &RaceHudTemplates::BuildRaceResultPopup);
+    DialogRegistry::Register(TrafficLightPopup::DialogName, &TrafficLightPopup::Build);
+    DialogRegistry::Register(PausePopup::DialogName, &PausePopup::Build);
+    Pools::Create(PausePopup::TicketEffectPool)->AddItem(PausePopup::TicketEffectItem, &PausePopup::BuildTicketEffect, true);
 }

@@ -392,3 +392,25 @@ void PF_PlayerData::CheckIn() {
             PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::DoCheckIn, MessageDisplayStyle::none);
         });
 }
+
+void PF_PlayerData::SubtractUserVirtualCurrency(int amount, const std::string& currencyKey,
+                                                std::function<void(bool)> callback) {
+    RaiseOverlay(Events::EnterNetworkBusy);
+    SubtractUserVirtualCurrencyRequest request;
+    request.VirtualCurrency = currencyKey;
+    request.Amount = amount;
+    PF_Client::Get().SubtractUserVirtualCurrency(
+        request,
+        [callback](const ModifyUserVirtualCurrencyResult& result) {
+            if (result.VirtualCurrency) {
+                if (auto it = VirtualCurrency.find(*result.VirtualCurrency); it != VirtualCurrency.end())
+                    it->second = result.Balance;
+            }
+            if (callback) callback(true);
+            RaiseOverlay(Events::LeaveNetworkBusy);
+        },
+        [callback](const BackendError& error) {
+            if (callback) callback(false);
+            PF_Bridge::PlayFabErrorCallback(error);
+        });
+}

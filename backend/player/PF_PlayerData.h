@@ -151,6 +151,12 @@ public:
     static void GetOtherData(const std::string& playFabId, const std::string& key,
                              const std::function<void(const std::string& value)>& result);
 
+    // Spends `amount` of the currency on the backend (network busy while it runs); the balance
+    // map takes the answered balance for a code it already holds, then the callback hears true;
+    // a failure calls back false and goes to the common error reporter.
+    static void SubtractUserVirtualCurrency(int amount, const std::string& currencyKey,
+                                            std::function<void(bool)> callback);
+
     // Start-of-process values (test fixtures); the store's slots are reset with the store.
     static void ResetStatics();
 };

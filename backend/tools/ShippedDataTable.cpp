@@ -91,7 +91,7 @@ void AddTracks(data_GameData& d) {
         std::vector<float> angles;
     };
     const Track tracks[] = {
-        {"ScKVD_011", "011", 88.0f, 94.0f, 110.0f, 2.31f, false, {90, 135, 60, 180}},
+        {"ScKVD_011", "011", 88.0f, 94.0f, 110.0f, 2.31f, true, {90, 135, 60, 180}},
         {"ScKVD_021", "021", 77.0f, 84.0f, 100.0f, 2.12f, false, {120, 45, 90, 160}},
         {"ScKVD_031", "031", 92.0f, 100.0f, 120.0f, 2.58f, true, {60, 150, 100, 30}},
         {"ScKVD_041", "041", 76.0f, 83.0f, 100.0f, 2.10f, false, {135, 90, 45, 180}},

@@ -9,7 +9,8 @@ enum class CameraShakeState { FadingIn, FadingOut, Sustained, Inactive };
 // wobbles), faded in and out. Each UpdateShake advances it by a frame time and
 // returns the offset to add; the caller multiplies it by the position and
 // rotation influences. A one-shot shake fades in, then straight out, then is
-// inactive (and may be removed when deleteOnInactive is set).
+// inactive (and may be removed when deleteOnInactive is set). UpdateShake and
+// currentState are virtual, so a test can stand in a shake of fixed samples.
 class CameraShake {
 public:
     float magnitude;
@@ -22,13 +23,14 @@ public:
     CameraShake(float magnitude, float roughness, float fadeInTime, float fadeOutTime);
     // Sustained until StartFadeOut (a fade-in of 0 starts at full strength).
     CameraShake(float magnitude, float roughness, float fadeInTime = 0);
+    virtual ~CameraShake() = default;
 
     // Advances by `deltaTime` (negative: the scaled frame time) and returns the offset.
-    Vector3 UpdateShake(float deltaTime = -1);
+    virtual Vector3 UpdateShake(float deltaTime = -1);
     void StartFadeOut(float fadeOutTime);
     void StartFadeIn(float fadeInTime);
 
-    CameraShakeState currentState() const;
+    virtual CameraShakeState currentState() const;
     float normalizedFadeTime() const { return fade_; }
     bool isShaking() const { return fade_ > 0 || sustain_; }
     bool isFadingIn() const { return sustain_ && fade_ < 1; }

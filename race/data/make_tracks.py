@@ -8,8 +8,12 @@ zones, its two waists right-hand ones. Handles follow the Catmull-Rom rule
 (a sixth of the chord between the neighbours), so the car's speed along the
 spline stays even. ScKVD_011, ScKVD_021 and ScKVD_031 are lobed circuits
 (two, three and four lobes); the other race scenes and the tutorial's track are
-written from a short course description (see `course`). Run from anywhere; the
-output is committed. It prints each track's length for the data table.
+written from a short course description (see `course`). A track may carry
+scenery boxes after its points ("scenery": centre, size, colour, obstacle
+flag); demo and ScKVD_011 get tall blocks on both sides of the bend across
+from the start, which hide the car from the race camera and turn see-through.
+Run from anywhere; the output is committed. It prints each course's length for
+the data table.
 """
 import json
 import math
@@ -23,11 +27,14 @@ def r(v):
     return [round(c, 3) for c in v]
 
 
-def write(name, loop, points):
-    # One point per line keeps the file readable and its diffs small.
+def write(name, loop, points, scenery=None):
+    # One point (and one box) per line keeps the file readable and its diffs small.
     lines = ",\n  ".join(json.dumps(p) for p in points)
+    tail = ""
+    if scenery:
+        tail = ', "scenery": [\n  %s\n]' % ",\n  ".join(json.dumps(b) for b in scenery)
     with open(os.path.join(OUT, name + ".json"), "w") as f:
-        f.write('{"name": %s, "loop": %s, "points": [\n  %s\n]}\n' % (json.dumps(name), json.dumps(loop), lines))
+        f.write('{"name": %s, "loop": %s, "points": [\n  %s\n]%s}\n' % (json.dumps(name), json.dumps(loop), lines, tail))
 
 
 def square():
@@ -48,7 +55,30 @@ def square():
     write("test_square", True, pts)
 
 
-def circuit(name, n, R, k, lobes):
+def bend_blocks(points, first, count, offset=24.0, size=(10.0, 48.0, 10.0)):
+    """Tall blocks beside the road at `count` points from `first`: one on each
+    side, `offset` from the centre line, standing on the ground."""
+    boxes = []
+    n = len(points)
+    for j in range(count):
+        p = points[(first + j) % n]
+        x, _, z = p["position"]
+        hx = p["followingControlPointPosition"][0] - p["precedingControlPointPosition"][0]
+        hz = p["followingControlPointPosition"][2] - p["precedingControlPointPosition"][2]
+        length = math.hypot(hx, hz)
+        nx, nz = -hz / length, hx / length
+        for side in (1, -1):
+            shade = 0.42 + 0.06 * ((j + (side > 0)) % 2)
+            boxes.append({
+                "position": r([x + side * offset * nx, size[1] / 2, z + side * offset * nz]),
+                "size": list(size),
+                "color": [round(shade + 0.08, 3), round(shade, 3), round(shade - 0.08, 3)],
+                "obstacle": True,
+            })
+    return boxes
+
+
+def circuit(name, n, R, k, lobes, scenery=False):
     centre = []
     for i in range(n):
         th = 2 * math.pi * i / n
@@ -75,7 +105,7 @@ def circuit(name, n, R, k, lobes):
             "driftDir": 1 if right else 0,
             "centrifugal": (2 if turn > 16 else 1) if zone else 100,
         })
-    write(name, True, pts)
+    write(name, True, pts, bend_blocks(pts, n // 2 - 3, 7) if scenery else None)
 
 
 def course(name, description, zone_radius=220.0):
@@ -196,7 +226,7 @@ COURSES = {
 
 
 def demo():
-    circuit("demo", 32, 330.0, 0.35, 2)
+    circuit("demo", 32, 330.0, 0.35, 2, scenery=True)
 
 
 if __name__ == "__main__":
@@ -204,7 +234,7 @@ if __name__ == "__main__":
     square()
     demo()
     # The race scenes of the data table's three tracks (scene name = trackName).
-    circuit("ScKVD_011", 32, 330.0, 0.35, 2)
+    circuit("ScKVD_011", 32, 330.0, 0.35, 2, scenery=True)
     circuit("ScKVD_021", 36, 300.0, 0.25, 3)
     circuit("ScKVD_031", 40, 360.0, 0.2, 4)
     for track, description in COURSES.items():

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/audio/AudioManager.h"
+#include "app/controller/GameController.h"
 #include "app/data/DataTable.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/FrameRateSettings.h"
@@ -14,12 +15,15 @@
 #include "app/store/PF_GameData.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/pool/Pools.h"
+#include "platform/scene3d/Physics.h"
 #include "platform/time/Calendar.h"
 #include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
 #include "race/car/BezierCar.h"
 #include "race/car/RaceGoal.h"
 #include "race/flow/DriftRaceCamera.h"
+#include "race/flow/PausePopupData.h"
+#include "race/flow/RoadObstacle.h"
 #include "race/flow/RaceResultPopup.h"
 #include "race/flow/RaceResultRules.h"
 #include "race/flow/RaceSavePath.h"
@@ -99,8 +103,9 @@ void GamePlayController::LoadTrack() {
         _volMusic = audio->MusicVolume();
         _volSound = audio->SoundVolume();
     }
-    if (_volMusic == 0) _volMusic = 1;
-    if (_volSound == 0) _volSound = 1;
+    SystemOption& settings = GameController::Instance()->systemOption();
+    if (_volMusic == 0) _volMusic = settings.DEFAULT_VOLUME_MUSIC;
+    if (_volSound == 0) _volSound = settings.DEFAULT_VOLUME_SOUND;
     if (GameObject* hub = Pools::Spawn(UIKVDPanel::PoolName, UIKVDPanel::ItemName)) {
         hub->transform().SetParent(nullptr, false);
         _uiPanel = hub->GetComponent<UIKVDPanel>();
@@ -156,7 +161,7 @@ Routine GamePlayController::LoadRoutine() {
         PlaceOnStart(_playerCar.Get(), 5.5f);
         PlaceOnStart(_competitorCar.Get(), -5.5f);
         if (DriftRaceCamera* cam = _raceCamera.Get()) {
-            cam->target = _playerCar ? _playerCar->gameObject() : nullptr;
+            cam->Target(_playerCar ? _playerCar->gameObject() : nullptr);
             cam->distance = 40;
             cam->height = 65;
             cam->heightDamping = 0.2f;
@@ -216,7 +221,6 @@ void GamePlayController::EnterTrack() {
 
 void GamePlayController::DoStartCountDown() {
     KelDialogManager::Instance()->DoShowPopup("TrafficLightPopup");
-    if (UIKVDPanel* hub = _uiPanel.Get()) hub->SetCountdownEnd(Time::realtimeAsDouble() + 4.6);
     StopRoutine(_countdown);
     _countdown = StartRoutine(CountdownRoutine());
 }
@@ -294,9 +298,20 @@ Routine GamePlayController::RaceWatcher() {
     }
 }
 
-// The road obstacles come with the scenery; the check runs on tracks that have them.
+// Scenery between the camera and the player's car turns see-through for a moment.
 Routine GamePlayController::ObstacleCheck() {
-    while (true) co_await Seconds(0.3);
+    while (true) {
+        co_await Seconds(0.3);
+        DriftRaceCamera* cam = _raceCamera.Get();
+        BezierCar* player = _playerCar.Get();
+        if (!cam || !player) continue;
+        RaycastHit hit;
+        if (!Physics::Linecast(cam->transform().position(), player->transform().position(), &hit,
+                               RoadObstacle::ObstacleLayerMask))
+            continue;
+        RoadObstacle* obstacle = hit.collider ? hit.collider->GetComponent<RoadObstacle>() : nullptr;
+        if (obstacle && obstacle->Opaque()) obstacle->ToTransParent();
+    }
 }
 
 void GamePlayController::OnTrackProgress(int index, float progress) {
@@ -536,7 +551,7 @@ void GamePlayController::RestartRace() {
 void GamePlayController::HandlePausePopup() {
     Sound(AudioManager::SoundName::Click);
     Time::SetTimeScale(0); // GameController::OnPause(true) lands with the application controller
-    KelDialogManager::Instance()->DoShowPopup("PausePopup", std::make_pair(_volMusic, _volSound));
+    KelDialogManager::Instance()->DoShowPopup("PausePopup", PausePopupData{_volMusic, _volSound});
 }
 
 void GamePlayController::LeaveTrack() {

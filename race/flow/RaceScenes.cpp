@@ -2,6 +2,7 @@
 
 #include "app/scene/SceneController.h"
 #include "platform/pool/Pools.h"
+#include "platform/scene3d/BoxCollider.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Light.h"
 #include "platform/scene3d/Material.h"
@@ -14,6 +15,7 @@
 #include "race/car/RaceCarAssembly.h"
 #include "race/flow/DriftRaceCamera.h"
 #include "race/flow/GamePlayController.h"
+#include "race/flow/RoadObstacle.h"
 #include "race/flow/UIKVDPanel.h"
 #include "race/model/CarModelView.h"
 #include "race/model/CarModels.h"
@@ -66,6 +68,27 @@ void BuildRibbon(BezierSolution::BezierSpline& spline) {
 
 } // namespace
 
+void RaceScenes::BuildScenery(const std::vector<TrackFile::Box>& boxes) {
+    if (boxes.empty()) return;
+    GameObject* root = GameObject::Create("Scenery");
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const TrackFile::Box& b = boxes[i];
+        GameObject* go = GameObject::Create("Box" + std::to_string(i), &root->transform());
+        go->SetLayer(RoadObstacle::ObstacleLayer);
+        go->transform().SetPosition(TrackFile::ToVector(b.position));
+        const Vector3 size = TrackFile::ToVector(b.size);
+        const Color color = TrackFile::ToColor(b.color);
+        auto opaque = Material::Create(color);
+        auto* renderer = go->AddComponent<MeshRenderer>(MeshBuilder::Box(size), opaque);
+        go->AddComponent<BoxCollider>()->size = size;
+        if (!b.obstacle) continue;
+        auto* obstacle = go->AddComponent<RoadObstacle>();
+        obstacle->_renderer = renderer;
+        obstacle->_matOpaque = opaque;
+        obstacle->_matTransparent = Material::Create(color.WithAlpha(0.3f), MaterialShading::Lit, MaterialBlend::Transparent);
+    }
+}
+
 void RaceScenes::BuildCar(GameObject& root) {
     root.AddComponent<InputVCR>();
     RaceCarAssembly::Build(root, BezierCar::PlayMode::NormalPlayer);
@@ -102,6 +125,7 @@ void RaceScenes::BuildRaceScene(const std::string& trackName) {
         BezierSolution::BezierSpline* spline = track.Value().Build();
         controller->_path = spline;
         BuildRibbon(*spline);
+        BuildScenery(track.Value().scenery);
     } else {
         DRIFT_TRACE("race scene " + trackName + ": no track: " + track.Error().Text());
     }

@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "race/track/TrackFile.h"
 
 namespace drift {
 class GameObject;
@@ -15,9 +18,12 @@ public:
     // The car template and the scenes (build indexes 7 up, as SceneController::GameScenes numbers them).
     static void Register();
     static void RegisterTemplates();
-    // The scene: the track spline with its ribbon, the race camera, a light,
-    // the race controller and the scene's start.
+    // The scene: the track spline with its ribbon and scenery, the race
+    // camera, a light, the race controller and the scene's start.
     static void BuildRaceScene(const std::string& trackName);
+    // The track's scenery boxes: a mesh and a box collider each on the
+    // scenery layer, and a RoadObstacle on the ones flagged as obstacles.
+    static void BuildScenery(const std::vector<TrackFile::Box>& boxes);
     // The car template's builder.
     static void BuildCar(drift::GameObject& root);
 };

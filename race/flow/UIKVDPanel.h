@@ -9,11 +9,15 @@ class BoostButton;
 class BoostInput;
 class BoostStartPanel;
 class DriftInput;
+class DriftRaceCamera;
 
 // Stand-in for the race HUD hub until the HUD lands: it makes the hub's calls
-// on the input widgets (drift button, boost button, turbo-start pedal) and
-// shows one text line (countdown, lap, time, nitro). Pooled in "GameUI" as
-// "KVDPanel"; its template (racehud/) makes the widgets and binds them.
+// on the input widgets (drift button, boost button, turbo-start pedal), routes
+// the player car's drift, boost and spin events to the race camera as the
+// hub's routing table does, raises the pause (race channel code 35) on the key
+// P as the pause button will, and shows one text line (lap, time, nitro).
+// Pooled in "GameUI" as "KVDPanel"; its template (racehud/) makes the widgets
+// and binds them.
 class UIKVDPanel : public drift::Component {
 public:
     enum class IndicatorType { Player = 0, Competitor = 1 };
@@ -39,13 +43,13 @@ public:
     bool GetTurboStart() const;
     void EndRace();
     void FinishRace();
-    // The countdown's end in real seconds (the traffic light stands in here).
-    void SetCountdownEnd(double realTime) { _countdownEnd = realTime; }
-
+    void Update() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     BezierCar* PlayerCar() const;
-    double _countdownEnd = -1;
+    void RouteToCamera(BezierCar* car);
     bool _racing = false;
+    drift::Subscription _cameraRows[6];
 };

@@ -243,6 +243,24 @@ void BuildSpeedBurst(GameObject& root) {
     e->_goRingParticle = ring;
 }
 
+// The race camera's boost wind: pale streaks blown past the lens, in the
+// camera's own space so they stay in view while it moves.
+void BuildWind(GameObject& root) {
+    root.transform().SetLocalPosition({0, 0, 30});
+    root.transform().SetLocalEulerAngles({0, 180, 0});
+    auto* p = root.AddComponent<ParticleSystem>();
+    p->main.startColor = Color(1, 1, 1, 0.55f);
+    p->main.startSize = {0.2f, 0.45f};
+    p->main.startLifetime = {0.35f, 0.6f};
+    p->main.startSpeed = {60, 90};
+    p->main.maxParticles = 200;
+    p->emission.rateOverTime = 120;
+    p->shape.angle = 35;
+    p->shape.radius = 6;
+    p->colorOverLifetime.enabled = true;
+    p->material = Material::Create(Color::white(), MaterialShading::Unlit, MaterialBlend::Additive);
+}
+
 void BuildSkidMark(GameObject& root) {
     auto* trail = root.AddComponent<TrailRenderer>();
     trail->time = 5;
@@ -527,6 +545,7 @@ void CarModels::RegisterTemplates() {
     effects->AddItem("BoostEffectBossHq", [](GameObject& root) { Build2Layer(root); });
     effects->AddItem("DriftEffectSmoke", [](GameObject& root) { root.AddComponent<DriftEffectSmoke>(); });
     effects->AddItem("InvincibleAcceleration", &BuildSpeedBurst);
+    effects->AddItem("FX_ParticleWind", &BuildWind);
     Pools::Create(SkidMarkPool)->AddItem("Skidmark", &BuildSkidMark);
     ObjectPool* player = Pools::Create(PlayerCarPool);
     player->AddItem("SoundModule", &CarModels::BuildSoundModule);

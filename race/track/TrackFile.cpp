@@ -13,7 +13,6 @@ using drift::Vector3;
 
 namespace {
 
-Vector3 ToVector(const std::vector<float>& v) { return {v[0], v[1], v[2]}; }
 
 bool IsVector(const std::vector<float>& v) {
     return v.size() == 3 && std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
@@ -34,13 +33,23 @@ std::string TrackFile::Validate() const {
         if (p.centrifugal != 0 && p.centrifugal != 1 && p.centrifugal != 2 && p.centrifugal != 100)
             return at + "centrifugal must be 0, 1, 2 or 100";
         // The cars divide by the tangent's length: it must not vanish at a point.
-        Vector3 pos = ToVector(p.position);
+        Vector3 pos = TrackFile::ToVector(p.position);
         bool leaves = loop || i + 1 < n;
         bool arrives = loop || i > 0;
-        if (leaves && (ToVector(p.followingControlPointPosition) - pos).SqrMagnitude() == 0)
+        if (leaves && (TrackFile::ToVector(p.followingControlPointPosition) - pos).SqrMagnitude() == 0)
             return at + "zero tangent: the following handle lies on the point";
-        if (arrives && (pos - ToVector(p.precedingControlPointPosition)).SqrMagnitude() == 0)
+        if (arrives && (pos - TrackFile::ToVector(p.precedingControlPointPosition)).SqrMagnitude() == 0)
             return at + "zero tangent: the preceding handle lies on the point";
+    }
+    for (size_t i = 0; i < scenery.size(); ++i) {
+        const Box& b = scenery[i];
+        const std::string at = "scenery[" + std::to_string(i) + "]: ";
+        if (!IsVector(b.position)) return at + "position must be three finite numbers";
+        if (!IsVector(b.size) || !(b.size[0] > 0 && b.size[1] > 0 && b.size[2] > 0))
+            return at + "size must be three numbers above 0";
+        if (b.color.size() != 3 && b.color.size() != 4) return at + "color must be [r, g, b] or [r, g, b, a]";
+        for (float c : b.color)
+            if (!(c >= 0 && c <= 1)) return at + "color entries must lie between 0 and 1";
     }
     return {};
 }
@@ -70,11 +79,11 @@ BezierSpline* TrackFile::Build(drift::Transform* parent) const {
     for (size_t i = 0; i < points.size(); ++i) {
         const Point& p = points[i];
         drift::GameObject* child = drift::GameObject::Create("Point" + std::to_string(i), &root->transform());
-        child->transform().SetPosition(ToVector(p.position));
+        child->transform().SetPosition(TrackFile::ToVector(p.position));
         auto* point = child->AddComponent<BezierPoint>();
-        point->position = ToVector(p.position);
-        point->precedingControlPointPosition = ToVector(p.precedingControlPointPosition);
-        point->followingControlPointPosition = ToVector(p.followingControlPointPosition);
+        point->position = TrackFile::ToVector(p.position);
+        point->precedingControlPointPosition = TrackFile::ToVector(p.precedingControlPointPosition);
+        point->followingControlPointPosition = TrackFile::ToVector(p.followingControlPointPosition);
         point->driftAble = p.driftAble;
         point->driftDir = static_cast<BezierPoint::DriftDir>(p.driftDir);
         point->centrifugal = static_cast<BezierPoint::Centrifugal>(p.centrifugal);

@@ -9,8 +9,9 @@
 
 // A track as stored in content/race/tracks/<name>.json: the loop flag and, per
 // control point, its position, both handles ([x, y, z] each) and its drift-zone
-// fields. Reading checks everything the spline relies on, so a bad file is
-// refused with the reason instead of producing a car that divides by zero.
+// fields; optionally a list of scenery boxes. Reading checks everything the
+// spline and the scene rely on, so a bad file is refused with the reason
+// instead of producing a car that divides by zero.
 class TrackFile {
 public:
     struct Point {
@@ -22,9 +23,23 @@ public:
         int centrifugal = 100; // BezierPoint::Centrifugal
     };
 
+    // A scenery box: centre and size ([x, y, z], sizes above 0), colour ([r, g, b]
+    // or [r, g, b, a], each 0 to 1) and whether it turns see-through when it
+    // hides the player's car.
+    struct Box {
+        std::vector<float> position;
+        std::vector<float> size;
+        std::vector<float> color;
+        bool obstacle = false;
+    };
+
     std::string name;
     bool loop = true;
     std::vector<Point> points;
+    std::vector<Box> scenery; // may be absent
+
+    static drift::Vector3 ToVector(const std::vector<float>& v) { return {v[0], v[1], v[2]}; }
+    static drift::Color ToColor(const std::vector<float>& c) { return {c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.0f}; }
 
     // Parses and validates a track text.
     static drift::JsonResult<TrackFile> Parse(std::string_view text);
@@ -41,4 +56,5 @@ private:
 };
 DRIFT_RECORD(TrackFile::Point, position, precedingControlPointPosition, followingControlPointPosition, driftAble,
              driftDir, centrifugal)
-DRIFT_RECORD(TrackFile, name, loop, points)
+DRIFT_RECORD(TrackFile::Box, position, size, color, obstacle)
+DRIFT_RECORD(TrackFile, name, loop, points, scenery)
