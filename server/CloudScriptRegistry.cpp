@@ -8,6 +8,7 @@
 namespace drift::server {
 
 const std::string& CloudScriptContext::TitleId() const { return operation.title.TitleId(); }
+bool CloudScriptContext::IsDevelopmentTitle() const { return operation.title.IsDevelopment(); }
 
 void CloudScriptContext::Log(const std::string& level, const std::string& message, const Json& data) {
     Json entry{{"Level", level}, {"Message", message}};

@@ -31,6 +31,7 @@ public:
     int64_t Now() const { return operation.now; }
     SqliteConnection& Db() const { return operation.db; }
     const std::string& TitleId() const;
+    bool IsDevelopmentTitle() const;
     const Json& Argument() const { return argument; }
 
     // Adds a log statement {"Level", "Message", "Data"?} to the result.

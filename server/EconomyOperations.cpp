@@ -76,6 +76,10 @@ Json EconomyOperations::PurchaseItem(OperationContext& ctx) {
                                                   std::to_string(listed->get<int64_t>()) + " " + currency);
     Wallet::Change(ctx.db, ctx.playerId, currency, -static_cast<int64_t>(price), ctx.now, "PurchaseItem:" + itemId);
     Json items = Inventory::Grant(ctx.db, ctx.playerId, version, itemId, ctx.now, ItemPrice{currency, price});
+    // The purchase record server functions read ("BundleCar" claims a car-parts bundle once).
+    ctx.db.Run("INSERT INTO purchases(player_id, item_id, catalog_version, currency, price, time) "
+               "VALUES(?, ?, ?, ?, ?, ?)",
+               ctx.playerId, itemId, version, currency, price, ctx.now);
     return Json{{"Items", items}};
 }
 
@@ -90,31 +94,40 @@ Json EconomyOperations::ConsumeItem(OperationContext& ctx) {
 
 Json EconomyOperations::RedeemCoupon(OperationContext& ctx) {
     std::string code = ctx.request.String("CouponCode", 100);
-    std::string version;
+    return Json{{"GrantedItems", RedeemCouponCode(ctx.db, ctx.playerId, code, ctx.now).granted}};
+}
+
+EconomyOperations::CouponGrant EconomyOperations::RedeemCouponCode(SqliteConnection& db, const std::string& playerId,
+                                                                   const std::string& code, int64_t now) {
+    CouponGrant out;
     std::string itemIds;
     int64_t maxUses = 0, uses = 0;
     {
-        auto q = ctx.db.Query("SELECT catalog_version, item_ids, max_uses, uses FROM coupons WHERE code = ?", code);
+        auto q = db.Query("SELECT catalog_version, item_ids, max_uses, uses, expires FROM coupons WHERE code = ?", code);
         if (!q.Next()) throw ApiError(ErrorCode::CouponCodeNotFound, "Coupon code not found");
-        version = q.Text(0);
+        out.catalogVersion = q.Text(0);
         itemIds = q.Text(1);
         maxUses = q.Int(2);
         uses = q.Int(3);
+        // An expired coupon is, to the player, a code that no longer exists.
+        if (auto expires = q.OptInt(4); expires && *expires <= now)
+            throw ApiError(ErrorCode::CouponCodeNotFound, "This coupon has expired");
     }
     {
-        auto q = ctx.db.Query("SELECT 1 FROM coupon_redemptions WHERE code = ? AND player_id = ?", code, ctx.playerId);
+        auto q = db.Query("SELECT 1 FROM coupon_redemptions WHERE code = ? AND player_id = ?", code, playerId);
         if (q.Next()) throw ApiError(ErrorCode::CouponAlreadyRedeemed, "This coupon has already been redeemed");
     }
     if (maxUses > 0 && uses >= maxUses)
         throw ApiError(ErrorCode::CouponAlreadyRedeemed, "This coupon has no redemptions left");
-    Json granted = Json::array();
-    for (const auto& id : Json::parse(itemIds))
-        for (auto& g : Inventory::Grant(ctx.db, ctx.playerId, version, id.get<std::string>(), ctx.now))
-            granted.push_back(g);
-    ctx.db.Run("INSERT INTO coupon_redemptions(code, player_id, redeemed) VALUES(?, ?, ?)", code, ctx.playerId,
-               ctx.now);
-    ctx.db.Run("UPDATE coupons SET uses = uses + 1 WHERE code = ?", code);
-    return Json{{"GrantedItems", granted}};
+    out.granted = Json::array();
+    for (const auto& id : Json::parse(itemIds)) {
+        out.itemIds.push_back(id.get<std::string>());
+        for (auto& g : Inventory::Grant(db, playerId, out.catalogVersion, id.get<std::string>(), now))
+            out.granted.push_back(g);
+    }
+    db.Run("INSERT INTO coupon_redemptions(code, player_id, redeemed) VALUES(?, ?, ?)", code, playerId, now);
+    db.Run("UPDATE coupons SET uses = uses + 1 WHERE code = ?", code);
+    return out;
 }
 
 Json EconomyOperations::GetUserInventory(OperationContext& ctx) {

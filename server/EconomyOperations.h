@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "server/OperationContext.h"
@@ -13,6 +16,17 @@ class EconomyOperations {
 public:
     using Json = nlohmann::ordered_json;
     static void Register(OperationTable& table);
+
+    // Redeems a coupon for the player: once per player, within its overall uses, before its
+    // expiry by the service clock (CouponCodeNotFound, CouponAlreadyRedeemed otherwise, before
+    // anything is written). Grants its catalog items.
+    struct CouponGrant {
+        std::string catalogVersion;
+        std::vector<std::string> itemIds;
+        Json granted;   // the ItemInstance records created
+    };
+    static CouponGrant RedeemCouponCode(SqliteConnection& db, const std::string& playerId, const std::string& code,
+                                        int64_t now);
 
 private:
     static Json GetCatalogItems(OperationContext& ctx);

@@ -14,6 +14,7 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include "server/ApiError.h"
+#include "server/GameFunctions.h"
 #include "server/HttpFrontEnd.h"
 #include "server/LoginFunctions.h"
 #include "server/OperationTable.h"
@@ -125,7 +126,10 @@ struct LocalService::Running {
     }
 };
 
-LocalService::LocalService() { RegisterLoginFunctions(functions); }
+LocalService::LocalService() {
+    RegisterLoginFunctions(functions);
+    RegisterGameFunctions(functions);
+}
 
 LocalService::~LocalService() { Stop(); }
 
@@ -177,6 +181,7 @@ int LocalService::Start(const LocalServiceOptions& options) {
     storage.vfs = options.storageVfs;
     r->live = std::make_unique<TitleStore>(r->ids.live, livePath, dbThreads + 1, storage);
     r->development = std::make_unique<TitleStore>(r->ids.development, devPath, dbThreads + 1, storage);
+    r->development->MarkDevelopment();
     for (TitleStore* title : {r->live.get(), r->development.get()}) {
         if (!title->StartWarning().empty()) {
             r->log->Warning("database " + title->DatabasePath() + " cannot be written (" + title->StartWarning() +

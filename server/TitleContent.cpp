@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/GameRules.h"
 #include "server/LoginFunctions.h"
 #include "server/SqliteTransaction.h"
 #include "server/TitleRules.h"
@@ -22,7 +23,7 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 // Raised whenever the tables the seed fills change shape.
-const std::string kContentFormat = "2";
+const std::string kContentFormat = "3";
 
 class ContentError : public std::runtime_error {
 public:
@@ -185,12 +186,17 @@ void SeedCoupons(SqliteConnection& db, const Json& list) {
         if (ids == c.end() || !ids->is_array()) throw ContentError(file, "\"ItemIds\" must be an array");
         for (const auto& id : *ids)
             if (!id.is_string()) throw ContentError(file, "\"ItemIds\" must hold strings");
+        std::optional<int64_t> expires;
+        if (c.contains("Expires")) {
+            expires = ParseWireTime(Text(c, "Expires", file));
+            if (!expires) throw ContentError(file, "\"Expires\" must be an ISO 8601 date and time");
+        }
         // Keeps the use count of a coupon that was already redeemed.
-        db.Run("INSERT INTO coupons(code, catalog_version, item_ids, max_uses) VALUES(?, ?, ?, ?) "
+        db.Run("INSERT INTO coupons(code, catalog_version, item_ids, max_uses, expires) VALUES(?, ?, ?, ?, ?) "
                "ON CONFLICT(code) DO UPDATE SET catalog_version = excluded.catalog_version, "
-               "item_ids = excluded.item_ids, max_uses = excluded.max_uses",
+               "item_ids = excluded.item_ids, max_uses = excluded.max_uses, expires = excluded.expires",
                Text(c, "CouponCode", file), Text(c, "CatalogVersion", file, false, "Garage"), ids->dump(),
-               Integer(c, "MaxUses", file, 1));
+               Integer(c, "MaxUses", file, 1), expires);
     }
 }
 
@@ -236,10 +242,21 @@ void SeedPlayerRules(SqliteConnection& db, const Json& config) {
 void SeedRules(SqliteConnection& db, const Json& rules) {
     try {
         LoginRules::FromJson(rules);
+        GameRules::FromJson(rules);
     } catch (const std::invalid_argument& e) {
         throw ContentError("rules.json", e.what());
     }
     TitleStore::SetMeta(db, "rules", rules.dump());
+}
+
+// The data-table rows the server functions bound by (missions, attendance, mail templates).
+void SeedDataTable(SqliteConnection& db, const Json& rows) {
+    try {
+        DataTableRows::FromJson(rows);
+    } catch (const std::invalid_argument& e) {
+        throw ContentError("data-table.json", e.what());
+    }
+    TitleStore::SetMeta(db, "datatable", rows.dump());
 }
 
 } // namespace
@@ -271,6 +288,7 @@ bool TitleContent::Seed(SqliteConnection& db, const std::string& contentDir, boo
     SeedCoupons(db, ReadFile(contentDir, "coupons.json", Json::array()));
     SeedStatistics(db, ReadFile(contentDir, "statistics.json", Json::object()));
     SeedRules(db, ReadFile(contentDir, "rules.json", Json::object()));
+    SeedDataTable(db, ReadFile(contentDir, "data-table.json", Json::object()));
     SeedPlayerRules(db, ReadFile(contentDir, "players.json", Json::object()));
     TitleStore::SetMeta(db, "seeded", kContentFormat);
     tx.Commit();

@@ -74,7 +74,7 @@ CREATE TABLE IF NOT EXISTS news(
   news_id TEXT PRIMARY KEY, timestamp INTEGER NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS coupons(
   code TEXT PRIMARY KEY, catalog_version TEXT NOT NULL, item_ids TEXT NOT NULL,
-  max_uses INTEGER NOT NULL, uses INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+  max_uses INTEGER NOT NULL, uses INTEGER NOT NULL DEFAULT 0, expires INTEGER) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS coupon_redemptions(
   code TEXT NOT NULL, player_id TEXT NOT NULL REFERENCES players(id), redeemed INTEGER NOT NULL,
   PRIMARY KEY(code, player_id)) WITHOUT ROWID;
@@ -90,6 +90,15 @@ CREATE TABLE IF NOT EXISTS push_registrations(
 CREATE TABLE IF NOT EXISTS white_list(display_name TEXT PRIMARY KEY) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS player_tags(
   player_id TEXT NOT NULL REFERENCES players(id), tag TEXT NOT NULL, PRIMARY KEY(player_id, tag));
+CREATE TABLE IF NOT EXISTS function_claims(
+  id INTEGER PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id), kind TEXT NOT NULL, key TEXT NOT NULL,
+  time INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS function_claims_by_player ON function_claims(player_id, kind, key, time);
+CREATE TABLE IF NOT EXISTS purchases(
+  id INTEGER PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id), item_id TEXT NOT NULL,
+  catalog_version TEXT NOT NULL, currency TEXT NOT NULL, price INTEGER NOT NULL, time INTEGER NOT NULL,
+  claimed INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS purchases_by_player ON purchases(player_id, item_id, claimed);
 CREATE TABLE IF NOT EXISTS player_checkins(
   player_id TEXT PRIMARY KEY REFERENCES players(id), day INTEGER NOT NULL) WITHOUT ROWID;
 )SQL";
@@ -139,7 +148,14 @@ std::unique_lock<WaitLimitedLock> TitleStore::LockWrites(std::chrono::millisecon
     return lock;
 }
 
-void TitleStore::CreateSchema(SqliteConnection& db) { db.Exec(kSchema); }
+void TitleStore::CreateSchema(SqliteConnection& db) {
+    db.Exec(kSchema);
+    // Coupons got their expiry later: a database made before has the table without it.
+    bool hasExpiry = false;
+    for (auto q = db.Query("PRAGMA table_info(coupons)"); q.Next();)
+        if (q.Text(1) == "expires") hasExpiry = true;
+    if (!hasExpiry) db.Exec("ALTER TABLE coupons ADD COLUMN expires INTEGER");
+}
 
 std::optional<std::string> TitleStore::Meta(SqliteConnection& db, const std::string& key) {
     auto q = db.Query("SELECT value FROM meta WHERE key = ?", key);

@@ -59,6 +59,10 @@ public:
                const SqliteOpenOptions& options = {});
 
     const std::string& TitleId() const { return titleId; }
+    // The development title (set once by the service before it serves): its own server
+    // functions and looser rules for the developer tools.
+    bool IsDevelopment() const { return development; }
+    void MarkDevelopment() { development = true; }
     const std::string& DatabasePath() const { return pool.Path(); }
     ConnectionPool& Pool() { return pool; }
     // Never logged, never sent: the MAC key of the title's tickets.
@@ -83,6 +87,7 @@ public:
 
 private:
     std::string titleId;
+    bool development = false;
     ConnectionPool pool;
     WaitLimitedLock writeMutex;
     std::string ticketKey;
