@@ -9,11 +9,16 @@
 //                    privacy-en.txt, privacy-ko.txt, gdpr.txt)
 //   Filter.bytes     key "TAG_FILTER": the JSON text of the forbidden-word list
 //                    [{"id": word}], one word a line of <content>/texts/filter.txt
+// and, beside the service's title content, <content>/title/data-table.json:
+// the table's rows the server functions bound by (item types, missions,
+// attendance, mail templates, the time-reward constants), projected from the
+// same table so the two never disagree.
 //   make-datatable [content-folder]   (default: the build's content folder)
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "backend/data/data_GameData.h"
 #include "backend/tools/ShippedDataTable.h"
@@ -96,6 +101,47 @@ void WriteFilter(const fs::path& content, const fs::path& es) {
     Check(drift::KeyedSaveFile::Save("TAG_FILTER", drift::DumpJson(words), file.string()), file);
 }
 
+// {"key": value, ...} on one line.
+std::string OneLine(const drift::Json& object) {
+    std::string text = "{";
+    for (auto it = object.begin(); it != object.end(); ++it)
+        text += (it == object.begin() ? "" : ", ") + drift::DumpJson(it.key()) + ": " + drift::DumpJson(it.value());
+    return text + "}";
+}
+
+// The rows the service bounds by, one row a line, the table's field names.
+void WriteServiceRows(const fs::path& content) {
+    const drift::Json table = drift::ToJson(ShippedDataTable());
+    struct List {
+        const char* name;
+        std::vector<const char*> fields;
+    };
+    const List lists[] = {
+        {"itemTypeList", {"type", "vcKey"}},
+        {"missionInfoList", {"id", "reward", "rewardType"}},
+        {"attendationInfoList", {"attendType", "dayCount", "rewardType", "rewardSubId", "amount"}},
+        {"mailInfoList", {"mailRewardType", "rewardType", "id", "amount", "rewardSubId"}},
+    };
+    std::string text = "{\n";
+    for (const List& list : lists) {
+        text += "  \"" + std::string(list.name) + "\": [\n";
+        const drift::Json& rows = table[list.name];
+        for (size_t i = 0; i < rows.size(); ++i) {
+            drift::Json row = drift::Json::object();
+            for (const char* field : list.fields) row[field] = rows[i][field];
+            text += "    " + OneLine(row) + (i + 1 < rows.size() ? ",\n" : "\n");
+        }
+        text += "  ],\n";
+    }
+    drift::Json constants = drift::Json::object();
+    for (const char* field : {"timeRewardTimeCount1", "timeRewardTimeCount2", "timeRewardTimeCount3", "timeRewardTimeCount4",
+                              "timeRewardMailId1", "timeRewardMailId2", "timeRewardCycle"})
+        constants[field] = table["constData"][field];
+    text += "  \"constData\": " + OneLine(constants) + "\n}\n";
+    fs::path file = content / "title" / "data-table.json";
+    Check(drift::File::WriteAtomic(file, text), file);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,11 +152,13 @@ int main(int argc, char** argv) {
         WriteTitle(content, es);
         WriteTerms(content, es);
         WriteFilter(content, es);
+        WriteServiceRows(content);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "make-datatable: %s\n", failure.message.c_str());
         return 1;
     }
     for (const char* name : {"DataTable.bytes", "Title.bytes", "Terms.bytes", "Filter.bytes"})
         std::printf("%s\n", (es / name).string().c_str());
+    std::printf("%s\n", (content / "title" / "data-table.json").string().c_str());
     return 0;
 }
