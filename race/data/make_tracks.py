@@ -215,11 +215,11 @@ COURSES = {
     # Harbour: a long quay, a tight left onto the pier, a chicane and a sweeping return.
     "ScKVD_041": "S320 L90:120 S160 R45:150 L135:100 S220 L90:140 S120 R60:110 L150:130 S140",
     # Switchbacks: three hairpins stacked up the hill, a fast bend back down.
-    "ScKVD_051": "S400 L180:85 S250 R180:90 S250 L180:85 S400 L90:100 S320 L90:100",
+    "ScKVD_051": "S300 L180:80 S200 R180:85 S200 L180:80 S300 L90:90 S310 L90:90",
     # Mountain pass: linked bends of every size, few straights.
     "ScKVD_061": "S220 L60:150 R60:150 L120:100 S160 L60:200 R90:90 L90:90 S200 L120:110 R60:140 L60:140 S80 L60:160",
-    # Grand circuit: the longest lap, fast sweeps and two slow corners.
-    "ScKVD_071": "S420 L90:150 S220 L45:200 R90:100 L45:200 S160 L120:90 R60:120 L60:120 S600 L90:130 S380 R30:200 L90:120 S120",
+    # Grand circuit: the longest straights, fast sweeps and two slow corners.
+    "ScKVD_071": "S300 L90:130 S160 L45:170 R90:90 L45:170 S120 L120:85 R60:100 L60:100 S300 L90:110 S200 R30:170 L90:100 S80",
     # The touch tutorial: an oval with two long, even left-hand bends.
     "ScKVD_Tutorial": "S260 L180:120 S260 L180:120",
 }

@@ -102,6 +102,7 @@ TEST_F(FlowTest, EveryShippedRecordingReplaysToAGoalOnItsTrack) {
         ASSERT_TRUE(rec) << trackName;
         EXPECT_LE(text.size(), 9900u);   // the upload limit of a recording
         EXPECT_EQ(rec->record, KelConstants::GetLeaderBoardValue(rec->totalTime));
+        EXPECT_GT(rec->record, 0);   // inside the record range: under the longest race time
         auto track = TrackFile::LoadTrack(trackName);
         ASSERT_TRUE(track);
         BezierSolution::BezierSpline* spline = track.Value().Build();
