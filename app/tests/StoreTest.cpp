@@ -210,7 +210,8 @@ TEST_F(StoreTest, TheShippedContentLoadsCoherently) {
     for (const auto& item : PF_GameData::bundleCataogItems)
         if (item.category == GameEnums::ProductCategory::Hotdeal) hotdeals.insert(item.position);
     EXPECT_EQ(hotdeals, (std::set<int>{1, 2, 3}));
-    ASSERT_EQ(PF_GameData::TitleNewsItemList.size(), 2u);
+    // Newest first: a notice and a patch note of each kind.
+    ASSERT_EQ(PF_GameData::TitleNewsItemList.size(), 4u);
     EXPECT_EQ(PF_GameData::TitleNewsItemList[0].Title.value_or(""), "GameNotice");
     EXPECT_EQ(PF_GameData::TitleNewsItemList[1].Title.value_or(""), "PatchNote");
 }
