@@ -245,6 +245,10 @@ TEST(ShippedContentTest, CarsUpgradeAndEvolveThroughPricedStepsAndCanBeBoughtAnd
         for (const auto& [code, price] : (*item)["VirtualCurrencyPrices"].items()) EXPECT_GT(price.get<int>(), 0) << code;
     }
     EXPECT_TRUE(cars.carIdToName.count(title.gameContents.carLootBoxPickup));
+    // Each car's model description (content/race/cars/<name>.json); sprites and sounds are
+    // generated from their names, so a car needs nothing else.
+    for (const auto& [id, name] : cars.carIdToName)
+        EXPECT_TRUE(std::filesystem::exists(kContent / "race" / "cars" / (name + ".json"))) << id << " " << name;
 
     // The shop's bundles: the custom data the drift shop reads, a category it shows, a price.
     const std::set<std::string> categories{"Hotdeal", "LimitedDeal", "Car", "Gem", "Gold", "Ticket"};
