@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 // The top HUD and the currency fly-ins as the overlay and the scene switcher
@@ -36,6 +37,24 @@ public:
     virtual void UpdateExp() = 0;
     // Currency fly-ins: stop every running one (before every scene change).
     virtual void ClearMoneyTransfer() = 0;
+    // Top HUD: slide out over `duration` seconds (0: at once), then `onComplete`; with
+    // `closeAll` the side buttons hide too. Refresh the mailbox button's notice badge.
+    virtual void DoHide(float duration, std::function<void()> onComplete, bool closeAll) {
+        (void)duration, (void)closeAll;
+        if (onComplete) onComplete();
+    }
+    virtual void SetMailBoxNotice() {}
+    // Currency fly-ins: forget the shown, not yet granted amounts (the HUD shows the balances).
+    virtual void InitFakeCurrency() {}
+
+    // The layout the top dialog's kind gives (no dialog: the scene's own layout), applied.
+    virtual void OnHUDChange() {}
+    // The other notice badges: missions, lobby event, both battle-pass buttons, shop, time reward.
+    virtual void UpdateNoticeMission() {}
+    virtual void UpdateNoticeLobbyEvent() {}
+    virtual void UpdateNoticeLobbyBattlePass() {}
+    virtual void UpdateNoticeShop() {}
+    virtual void UpdateNoticeTimeReward() {}
 
     // The installed one, or null.
     static HudFlow* Current();

@@ -4,6 +4,7 @@
 #include "app/core/KelCoroutine.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/GameplayChannels.h"
+#include "app/overlay/HudFlow.h"
 #include "app/popup/ToastPopup.h"
 #include "app/store/PF_CloudScript.h"
 #include "app/signin/LoginController.h"
@@ -81,8 +82,12 @@ void PF_PlayerData::CheckGarageDataFirstLogin() {
 }
 
 void PF_PlayerData::UpdateUserData(const WireMap<std::string>& updates, const std::string& permission,
-                                   std::function<void(const UpdateUserDataResult&)> callback) {
-    if (!CheckLoginTracker()) return;
+                                   std::function<void(const UpdateUserDataResult&)> callback,
+                                   std::function<void()> failed) {
+    if (!CheckLoginTracker()) {
+        if (failed) failed();
+        return;
+    }
     const bool showBusy = PF_GamePlay::reservePacket.showBusy;
     if (showBusy) RaiseOverlay(Events::EnterNetworkBusy);
     UpdateUserDataRequest request;
@@ -95,33 +100,36 @@ void PF_PlayerData::UpdateUserData(const WireMap<std::string>& updates, const st
             if (callback) callback(result);
             PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::UpdateUserData, MessageDisplayStyle::none);
         },
-        &PF_Bridge::PlayFabErrorCallback);
+        [failed](const BackendError& error) {
+            PF_Bridge::PlayFabErrorCallback(error);
+            if (failed) failed();
+        });
 }
 
 void PF_PlayerData::UpdatePlayerData(const std::string& replayKey, const std::string& replayData,
                                      const std::string& playerInfoData,
-                                     std::function<void(const UpdateUserDataResult&)> callback) {
+                                     std::function<void(const UpdateUserDataResult&)> callback,
+                                     std::function<void()> failed) {
     WireMap<std::string> updates;
     if (!replayData.empty()) updates[replayKey] = replayData;
     if (!playerInfoData.empty()) updates["PlayerData"] = playerInfoData;
-    UpdateUserData(updates, "Public", std::move(callback));
+    UpdateUserData(updates, "Public", std::move(callback), std::move(failed));
 }
+
 
 namespace {
 // The busy save behind PF_CloudScript::UpdatePlayerData: both reservation flags set, then the
-// reserved save without a race (the record with the race count of the running game as
-// "PlayerData"); a write that went through resets the reservation and answers true; a refused
-// or failed one calls nothing back and leaves the reservation set.
-void BusySave(const std::function<void(bool)>& done) {
+// reserved save without a race; a write that went through answers true; a refused or failed
+// one calls nothing back but `failed` and leaves the reservation set.
+void BusySave(const std::function<void(bool)>& done, const std::function<void()>& failed) {
     PF_GamePlay::reservePacket.playData = true;
     PF_GamePlay::reservePacket.showBusy = true;
-    WireMap<std::string> updates;
-    PF_PlayerData::PlayerData.raceCount = PF_PlayerData::RaceCount;
-    updates["PlayerData"] = DumpJson(ToJson(PF_PlayerData::PlayerData));
-    PF_PlayerData::UpdateUserData(updates, "Public", [done](const UpdateUserDataResult&) {
-        PF_GamePlay::reservePacket = XJ_ReservePacket{};
-        if (done) done(true);
-    });
+    PF_PlayerData::UpdatePlayerData(
+        static_cast<const XJ_RacingResultData*>(nullptr),
+        [done](const UpdateUserDataResult&) {
+            if (done) done(true);
+        },
+        failed);
 }
 
 // Installed at start and again after every process reset (after the seam's own reset).
@@ -130,20 +138,28 @@ void InstallBusySave() { PF_CloudScript::SetUpdatePlayerData(&BusySave); }
     (InstallBusySave(), ProcessReset::Add(ResetOrder::Listeners, &InstallBusySave));
 } // namespace
 
-void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void()> delivered) {
+void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void(bool)> delivered) {
     ExecuteCloudScriptRequest request;
     request.FunctionName = "SdM";
     request.FunctionParameter = Json{{"MailTypeList", ids}};
     PF_Client::Get().ExecuteCloudScript(
         request,
         [delivered](const ExecuteCloudScriptResult& result) {
-            if (!PF_Bridge::VerifyErrorFreeCloudScriptResult(result) || !result.FunctionResult.is_object()) return;
-            auto mailBox = FromJson<QV_MailBox>(result.FunctionResult);
-            if (!mailBox) return;
+            std::optional<QV_MailBox> mailBox;
+            if (PF_Bridge::VerifyErrorFreeCloudScriptResult(result) && result.FunctionResult.is_object()) {
+                if (auto read = FromJson<QV_MailBox>(result.FunctionResult)) mailBox = *read;
+            }
+            if (!mailBox) {
+                if (delivered) delivered(false);
+                return;
+            }
             MailBox.UpdateData(*mailBox);
-            if (delivered) delivered();
+            if (HudFlow* hud = HudFlow::Current()) hud->SetMailBoxNotice();
+            if (delivered) delivered(true);
         },
-        [](const BackendError&) {});
+        [delivered](const BackendError&) {
+            if (delivered) delivered(false);
+        });
 }
 
 namespace {
@@ -166,7 +182,8 @@ void PF_PlayerData::ReservationEventWellComeMail() {
     std::vector<int> ids;
     for (const data_MailInfo* mail : mails) ids.push_back(mail->id);
     // Delivered first, then the flag: a failed delivery leaves the flag unset for the next try.
-    SdM(ids, [] {
+    SdM(ids, [](bool delivered) {
+        if (!delivered) return;
         PF_PlayRecord::instance().SetPlayRecord(PF_PlayRecord::CheckKey::Reward_AR_Mail);
         UpdatePlayerData("", "", DumpJson(ToJson(PlayerData)));
     });
@@ -390,27 +407,5 @@ void PF_PlayerData::CheckIn() {
         [](const BackendError& error) {
             PF_Bridge::PlayFabErrorCallback(error);
             PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::DoCheckIn, MessageDisplayStyle::none);
-        });
-}
-
-void PF_PlayerData::SubtractUserVirtualCurrency(int amount, const std::string& currencyKey,
-                                                std::function<void(bool)> callback) {
-    RaiseOverlay(Events::EnterNetworkBusy);
-    SubtractUserVirtualCurrencyRequest request;
-    request.VirtualCurrency = currencyKey;
-    request.Amount = amount;
-    PF_Client::Get().SubtractUserVirtualCurrency(
-        request,
-        [callback](const ModifyUserVirtualCurrencyResult& result) {
-            if (result.VirtualCurrency) {
-                if (auto it = VirtualCurrency.find(*result.VirtualCurrency); it != VirtualCurrency.end())
-                    it->second = result.Balance;
-            }
-            if (callback) callback(true);
-            RaiseOverlay(Events::LeaveNetworkBusy);
-        },
-        [callback](const BackendError& error) {
-            if (callback) callback(false);
-            PF_Bridge::PlayFabErrorCallback(error);
         });
 }

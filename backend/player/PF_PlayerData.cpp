@@ -34,6 +34,8 @@ int PF_PlayerData::PreviousRecord(const std::string& trackKey) {
 
 void PF_PlayerData::ResetStatics() {
     isOffLineMode = false;
+    offLineId.clear();
+    IsGM = false;
     userVirtualCurrencyRechargeTimes.clear();
     TagMaster.clear();
     TagPro.clear();

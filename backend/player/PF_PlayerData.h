@@ -16,6 +16,16 @@
 #include "backend/data/QV_Result_GoodMorning.h"
 #include "platform/backend/BackendModels.h"
 
+class PF_MissionManager;
+class PF_MailManager;
+class PF_BattlePassManager;
+class PF_GarageManager;
+class PF_LootBoxManager;
+class PF_ShopManager;
+class PF_AttendManager;
+class RewardDataList;
+struct XJ_RacingResultData;
+
 // The static facade through which the game reaches the player's backend data: identity,
 // progress record, garage, balances, inventory and statistics, the account load, the
 // login-time server functions, the one user-data writer and the multi-device login guard
@@ -53,10 +63,24 @@ public:
     static inline std::vector<drift::ItemInstance>& PlayerInventory = QV_Data::instance().playerInventory;
     // Guest mode: the offline tutorial without an account.
     static inline bool isOffLineMode = false;
+    // The guest's device id; it becomes the custom id of the account the driver licence creates.
+    static inline std::string offLineId;
+    // The display name is on the title's maintenance white list.
+    static inline bool IsGM = false;
     // The recharge state per recharging currency (race tickets).
     static inline std::map<std::string, drift::VirtualCurrencyRechargeTime> userVirtualCurrencyRechargeTimes;
     // Profile-tag texts; nothing reads them.
     static inline std::string TagMaster, TagPro, TagNovice;
+
+    // The economy managers and visit logs, one of each for the process (app/economy; their
+    // state goes back to a fresh manager with the process reset).
+    static PF_MissionManager missionManager;
+    static PF_MailManager mailManager;
+    static PF_BattlePassManager battlePassManager;
+    static PF_GarageManager garageManager;
+    static PF_LootBoxManager lootBoxManager;
+    static PF_ShopManager shopManager;
+    static PF_AttendManager attendManager;
 
     // This login's number, from "GoodMorning", and the guard's state.
     static inline std::int32_t LoginTracker = 0;
@@ -104,16 +128,18 @@ public:
     static void CheckGarageDataFirstLogin();
 
     // The one user-data writer: asks the guard first (a refusal sends nothing and calls
-    // nothing back); with the reservation's showBusy set it shows network busy around the
+    // nothing back but `failed`); with the reservation's showBusy set it shows network busy around the
     // write; on success the callback, then the bridge success event UpdateUserData. A failure
-    // goes to the common reporter.
+    // goes to the common reporter, then to `failed` when given.
     static void UpdateUserData(const drift::WireMap<std::string>& updates, const std::string& permission,
-                               std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+                               std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr,
+                               std::function<void()> failed = nullptr);
     // A guarded write of a recording under `replayKey` (when `replayData` is not empty) and of
     // a serialised record as "PlayerData" (when `playerInfoData` is not empty), "Public".
     static void UpdatePlayerData(const std::string& replayKey, const std::string& replayData,
                                  const std::string& playerInfoData,
-                                 std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+                                 std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr,
+                                 std::function<void()> failed = nullptr);
 
     // Re-checks this login's number against the read-only "LoginTracker": equal → Valid and
     // the callback; 1 → Invalid, the maintenance notice, quit 1 s later, then the callback;
@@ -132,10 +158,13 @@ public:
     static void NewlyCreated(std::function<void()> callback = nullptr);
     // Server function "GoodMorning": keeps the login number (state Valid) and answers it.
     static void GoodMorning(std::function<void(bool, const std::optional<QV_Result_GoodMorning>&)> callback);
-    // Server function "SdM": the mail templates `ids` delivered into the mailbox; a result is
-    // merged into the mailbox and `delivered` runs. Not busy; a failed call does nothing at all.
-    static void SdM(const std::vector<int>& ids, std::function<void()> delivered = nullptr);
-    static void SdM(int id, std::function<void()> delivered = nullptr) { SdM(std::vector<int>{id}, std::move(delivered)); }
+    // Server function "SdM": the mail templates `ids` delivered into the mailbox. Not busy. A
+    // mailbox that came back is merged into the mailbox, the badge refreshed and `delivered`
+    // answers true; anything else answers false. A failed call is never reported.
+    static void SdM(const std::vector<int>& ids, std::function<void(bool)> delivered = nullptr);
+    static void SdM(int id, std::function<void(bool)> delivered = nullptr) {
+        SdM(std::vector<int>{id}, std::move(delivered));
+    }
     // The pre-registration welcome mail: while the backend clock is before the title's
     // `arDate` (absent or unreadable: the event is over), the mails of reward type AR are sent
     // with "SdM"; only once they were delivered is the flag Reward_AR_Mail set and the
@@ -145,17 +174,137 @@ public:
     // Server function "CheckIn", without a busy overlay; always ends with the bridge event DoCheckIn.
     static void CheckIn();
 
+    // ---- progress save, reads and statistics ----
+    // The reserved save: with the reservation's playData the record (raceCount := RaceCount) as
+    // "PlayerData"; with a race its recording under the track's replay key, refused with the
+    // notice "Notice/str_NetworkFail" (10000) and a return to the main lobby when longer than
+    // kMaxReplayLength characters (nothing written, the reservation kept). A write that went
+    // through resets the reservation, then the callback.
+    static constexpr std::size_t kMaxReplayLength = 9900;
+    // `failed` runs after a refused (guard, over-long recording) or failed write.
+    static void UpdatePlayerData(const XJ_RacingResultData* racingResultData,
+                                 std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr,
+                                 std::function<void()> failed = nullptr);
+    // The current record as "PlayerData" (raceCount left as it is): the mission manager's commit.
+    // `failed` runs after a refused or failed write.
+    static void UpdateMissionData(std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr,
+                                  std::function<void()> failed = nullptr);
+    // One statistics request, one update per entry in map order; on success each value cached
+    // (OnUpdateUserRecord); a failure raises only the bridge error event UpdateUserStatistics.
+    static void UpdateUserStatistics(const std::map<std::string, int>& updates);
+    static void UpdateUserRecord(const std::string& recordKey, int record);
+    static void OnUpdateUserRecord(const std::string& key, int value);
+    static int GetLeaguePoint(const std::map<std::string, int>& statistics);
+    static void GetUserStatistics();
+    // Reads user data (`playerId` empty: the own); a "PlayerData" in it becomes the record and
+    // RaceCount its raceCount; then the bridge success event GetPlayerData, then the callback.
+    static void GetPlayerData(const std::string& playerId, const std::vector<std::string>& keys,
+                              std::function<void(const drift::GetUserDataResult&)> callback = nullptr);
+    static void GetPlayerData(std::function<void(const drift::GetUserDataResult&)> callback = nullptr) {
+        GetPlayerData("", {"PlayerData"}, std::move(callback));
+    }
+    static void GetTotalPlayerData(std::function<void(const drift::GetUserDataResult&)> callback = nullptr) {
+        GetPlayerData(std::move(callback));
+    }
+    // Another player's user data, handed over whole; nothing stored.
+    static void GetOtherData(const std::string& requestId, const std::vector<std::string>& keys,
+                             std::function<void(const drift::GetUserDataResult&)> callback);
+    // Recordings of a player (`otherPlayerId` empty: the own): bridge event GetOtherUserData, then the callback.
+    static void GetUserReplayData(const std::vector<std::string>& keys, const std::string& otherPlayerId,
+                                  std::function<void(const drift::GetUserDataResult&)> callback = nullptr);
+    static void GetUserReplayData(const std::string& playFabId, const std::string& replayKey,
+                                  std::function<void(const drift::GetUserDataResult&)> callback = nullptr) {
+        GetUserReplayData(std::vector<std::string>{replayKey}, playFabId, std::move(callback));
+    }
+    // Reloads balances, recharge times and the inventory; the callback answers whether it did.
+    static void GetUserInventory(std::function<void(bool)> callback = nullptr);
+    static void SetProfileLanguage(const std::string& language, std::optional<std::int32_t> profileExpectedVersion,
+                                   std::function<void(bool)> callback = nullptr);
+
+    // ---- server functions ----
+    static void ChangePlayerCar(const std::string& newCarId, std::function<void(bool)> callback = nullptr);
+    static void ChangePlayerCarOffline(const QV_O_CarItem& carItem) { PlayerCarId = carItem.carId; }
+    static void ChangePlayerRecord(const std::string& oldRecord, const std::string& newRecord,
+                                   std::function<void()> callback = nullptr);
+    static void UpgradeCar(const std::string& carId, QV_CarStats::PartsType partsType,
+                           std::function<void(bool)> callBack = nullptr);
+    static void EvolutionCar(const std::string& carId, int carRarity, std::function<void(bool)> callBack = nullptr);
+    static void SendMail(int id);
+    // "RmM": `callback(true)` after a checked answer (its mailbox replaces the stored one),
+    // `callback(false)` after a script error or a failed call (reported by the common reporter).
+    static void RemoveMail(const std::vector<int>& seq, std::function<void(bool)> callback = nullptr);
+    static void GrantTournamentReward(int grade, std::function<void(bool)> resultCallback = nullptr);
+    static void GrantEventCar(const std::string& carId, int quantityId, std::function<void(bool)> resultCallback = nullptr);
+    static void GrantLvelUpReward(int level, std::function<void(bool)> resultCallback = nullptr);
+    // Calls back once: false without a result, true after the garage reload otherwise.
+    static void GrantTutorialCar(std::function<void(bool)> resultCallback = nullptr);
+    static void GrantTutorialReward(const std::string& type, bool refreshAccountInfo,
+                                    std::function<void(bool)> resultCallback = nullptr);
+    static void BundleCar(const std::string& carId, int amount, std::function<void(bool)> resultCallback = nullptr);
+    static void RefundItem(const std::string& key, int amount, std::function<void(bool)> resultCallback = nullptr);
+    static void GrantLootBoxItems(const std::vector<QV_Car>& itemList, int gemQuantity,
+                                  std::function<void(bool)> resultCallback = nullptr);
+    static void RefundLootBoxItem(const std::string& key, int amount, std::function<void(bool)> resultCallback = nullptr);
+    static void GrantRaceFinishReward(int distance, bool isWin, std::function<void(bool)> resultCallback = nullptr);
+    static void ClaimMissionReward(int missionId, bool showAd, std::function<void()> callbackWithBalance = nullptr);
+    static void GrantTicket(bool showAd, std::function<void()> callback = nullptr);
+    static void UpdateRankUpReward(int myPosition, int oldPosition, std::function<void()> callback = nullptr);
+    // "End" is `nowTicks` plus 30 days as "MM/dd/yyyy"; the callback gets the granted code and amount.
+    static void Redeem(const std::string& code, std::int64_t nowTicks,
+                       std::function<void(const std::string&, int)> callback = nullptr);
+    static void UpdateAIData();
+    static void RedeemItemOffer(const drift::CatalogItem& offer, const std::string& instanceToRemove,
+                                std::function<void(const std::string&)> callback, bool onlyRemoveInstance);
+    // Does nothing and never calls back.
+    static void AddPresent(bool showAd, std::function<void()> callback) { (void)showAd, (void)callback; }
+    // Developer tool: "CarUpgrade" of "car_002".
+    static void CarUpgrade(std::function<void(bool)> callback = nullptr);
+
+    // ---- currency, inventory and friend calls ----
+    enum class AddFriendMethod : int { DisplayName = 0, Email = 1, Username = 2, PlayFabID = 3 };
+    // Amounts credited on the device and not yet confirmed (only AddLocalMoney fills it).
+    static inline std::map<std::string, int> LocalVirtualCurrency;
+    static int GetMoney(const std::string& currencyKey);
+    static int GetLocalMoney(const std::string& currencyKey);
+    static void AddLocalMoney(const std::string& currencyKey, int amount);
+    static void ClearLocalVirtualCurrencyData() { LocalVirtualCurrency.clear(); }
+    // A known code's balance := 1 (a free offer's timer ran out).
+    static void SetFreeMoney(const std::string& currencyKey);
+    // A known code's balance lowered by `amount`, never below 0.
+    static void UseMoney(const std::string& currencyKey, int amount);
+    // Guarded, not busy; 0 calls back at once without a request. A failure never calls back.
+    static void AddUserVirtualCurrency(int amount, const std::string& currency, std::function<void()> callback = nullptr);
+    // Busy, not guarded; always answers (false after an error).
+    static void SubtractUserVirtualCurrency(int amount, const std::string& currencyKey,
+                                            std::function<void(bool)> callback = nullptr);
+    // Remaining uses of the item in the inventory; -1 as soon as one instance is unlimited.
+    static int GetItemQty(const std::string& itemId);
+    static const drift::ItemInstance* GetItem(const std::string& itemId);
+    static void AddFriend(const std::string& input, AddFriendMethod method, std::function<void(bool)> callback = nullptr);
+    static void RemoveFriend(const std::string& id, std::function<void()> callback = nullptr);
+    static void SetFriendTags(const std::string& id, const std::vector<std::string>& tags,
+                              std::function<void()> callback = nullptr);
+    static void RegisterForPushNotification(const std::string& pushToken, std::function<void()> callback = nullptr);
+
+    // ---- visit logs and reward dialogs ----
+    // The reward lists ShowReward gathers, in order (mail, missions, battle pass); each economy
+    // manager registers its own. `list` answers null while the manager has none.
+    struct RewardSource {
+        std::function<RewardDataList*()> list;
+        bool battlePass = false;
+    };
+    static inline std::vector<RewardSource> rewardSources;
+    // The collected rows of the mail, mission and battle-pass managers in one reward dialog.
+    static void ShowReward(std::function<void()> callback = nullptr);
+    // One list in the reward dialog; with `rewardToServer` the dialog grants it when hidden.
+    static void ShowRewardOnce(RewardDataList& rewardDataList, bool rewardToServer, bool showRewardBox,
+                               bool fakeCurrency, bool cashInAdvance, std::function<void()> callback = nullptr);
+
     // Reads another player's user data key and hands over its text; nothing is
     // called back when the key is absent. A failed read goes to the common
     // error reporter. (Defined with the bridge, app/store/StoreCalls.cpp.)
     static void GetOtherData(const std::string& playFabId, const std::string& key,
                              const std::function<void(const std::string& value)>& result);
-
-    // Spends `amount` of the currency on the backend (network busy while it runs); the balance
-    // map takes the answered balance for a code it already holds, then the callback hears true;
-    // a failure calls back false and goes to the common error reporter.
-    static void SubtractUserVirtualCurrency(int amount, const std::string& currencyKey,
-                                            std::function<void(bool)> callback);
 
     // Start-of-process values (test fixtures); the store's slots are reset with the store.
     static void ResetStatics();

@@ -6,3 +6,8 @@ void MoneyTransfer::DoClear() {
     ++_clearCount;
     DRIFT_TRACE("money transfer cleared");
 }
+
+void MoneyTransfer::InitFakeCurrency() {
+    ++_initFakeCount;
+    DRIFT_TRACE("money transfer: stacked amounts cleared");
+}

@@ -4,19 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "backend/data/RecordingData.h"
-
-// The finished race handed over for saving: the track's replay key and the
-// player's recording of the race.
-struct XJ_RacingResultData {
-    std::string replayKey;
-    std::shared_ptr<RecordingData> myRecordindData;
-};
+#include "backend/gameplay/XJ_ReservePacket.h"
 
 // Where the race result goes to the backend: the one seam between the race
-// flow and the progress saves. The player-data controller installs itself here
-// (`SetCurrent`); until it does, the default path is signed out and saves
-// nothing, so a ranked goal computes and shows its result without a save.
+// flow and the progress saves. Signed in (the backend client holds a session),
+// the default path is the player-data controller's race save and the statistics
+// write; signed out it saves nothing, so a ranked goal computes and shows its
+// result without a save. Tests put their own path in with `SetCurrent`.
 class RaceSavePath {
 public:
     virtual ~RaceSavePath() = default;
