@@ -76,6 +76,8 @@ void GameController::DoReloading() {
     scenes->RequestSceneChange("ScLogin", 0.5f);
 }
 
+void GameController::OnClickLogout() { PF_GamePlay::DoLogout(); }
+
 void GameController::OnPause(bool paused) {
     _isPause = paused;
     Time::SetTimeScale(paused ? 0.0f : 1.0f);

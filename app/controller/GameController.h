@@ -47,6 +47,8 @@ public:
     // splash layout, resumes the game (a reload from the pause screen must not leave the clock
     // stopped), then asks for "ScLogin" after 0.5 s. Does nothing without a scene switcher.
     void DoReloading();
+    // The options' logout: through the race state's logout (back to the login scene).
+    void OnClickLogout();
     // Paused: the game clock stands (time scale 0); resumed: it runs at 1.
     void OnPause(bool paused);
     bool isPause() const { return _isPause; }

@@ -4,6 +4,7 @@
 #include "app/core/KelCoroutine.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/overlay/GameplayChannels.h"
+#include "app/overlay/HudFlow.h"
 #include "app/popup/ToastPopup.h"
 #include "app/store/PF_CloudScript.h"
 #include "app/signin/LoginController.h"
@@ -126,18 +127,25 @@ void InstallBusySave() { PF_CloudScript::SetUpdatePlayerData(&BusySave); }
     (InstallBusySave(), ProcessReset::Add(ResetOrder::Listeners, &InstallBusySave));
 } // namespace
 
-void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void()> delivered) {
+void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void(bool)> delivered) {
     ExecuteCloudScriptRequest request;
     request.FunctionName = "SdM";
     request.FunctionParameter = Json{{"MailTypeList", ids}};
     PF_Client::Get().ExecuteCloudScript(
         request,
         [delivered](const ExecuteCloudScriptResult& result) {
-            if (!PF_Bridge::VerifyErrorFreeCloudScriptResult(result) || !result.FunctionResult.is_object()) return;
-            auto mailBox = FromJson<QV_MailBox>(result.FunctionResult);
-            if (!mailBox) return;
+            if (!PF_Bridge::VerifyErrorFreeCloudScriptResult(result)) return;
+            std::optional<QV_MailBox> mailBox;
+            if (result.FunctionResult.is_object()) {
+                if (auto read = FromJson<QV_MailBox>(result.FunctionResult)) mailBox = *read;
+            }
+            if (!mailBox) {
+                if (delivered) delivered(false);
+                return;
+            }
             MailBox.UpdateData(*mailBox);
-            if (delivered) delivered();
+            if (HudFlow* hud = HudFlow::Current()) hud->SetMailBoxNotice();
+            if (delivered) delivered(true);
         },
         [](const BackendError&) {});
 }
@@ -162,7 +170,8 @@ void PF_PlayerData::ReservationEventWellComeMail() {
     std::vector<int> ids;
     for (const data_MailInfo* mail : mails) ids.push_back(mail->id);
     // Delivered first, then the flag: a failed delivery leaves the flag unset for the next try.
-    SdM(ids, [] {
+    SdM(ids, [](bool delivered) {
+        if (!delivered) return;
         PF_PlayRecord::instance().SetPlayRecord(PF_PlayRecord::CheckKey::Reward_AR_Mail);
         UpdatePlayerData("", "", DumpJson(ToJson(PlayerData)));
     });

@@ -1,5 +1,6 @@
 #include "app/store/PF_CloudScript.h"
 
+#include "backend/player/PF_PlayerData.h"
 #include "platform/reset/ProcessReset.h"
 #include "platform/trace/Trace.h"
 
@@ -16,6 +17,13 @@ void PF_CloudScript::UpdatePlayerData(const std::function<void(bool)>& done) {
         return;
     }
     Installed()(done);
+}
+
+void PF_CloudScript::AddStordData(const std::string& id, int addDay, const std::function<void(bool)>& done) {
+    QV_StoredDataInfo entry;
+    entry.NewData(id, addDay);
+    PF_PlayerData::PlayerData.AddStoredData(entry);
+    UpdatePlayerData(done);
 }
 
 void PF_CloudScript::SetUpdatePlayerData(Save save) { Installed() = std::move(save); }

@@ -1,17 +1,33 @@
 #pragma once
 #include <functional>
+#include <string>
 
-// The progress saves behind the busy overlay. So far the one seam the hot-deal
-// rotation calls: `UpdatePlayerData` saves the whole progress record and answers
-// whether it was stored. The save itself, with the multi-device guard before it,
-// is installed by the account layer (`SetUpdatePlayerData`); with none installed
-// the save is refused with a warning and never calls back.
+class RewardDataList;
+struct data_ItemType;
+
+// The progress saves behind the busy overlay and the reward grant. `UpdatePlayerData` sets
+// both reservation flags and runs the reserved save without a race (the record as
+// "PlayerData", network busy around it); it answers true once the write went through and
+// never calls back after a refused or failed one. The save is installed by the player facade
+// (`SetUpdatePlayerData`; tests may install their own); with none installed it is refused with
+// a warning and never calls back.
 class PF_CloudScript {
 public:
     using Save = std::function<void(const std::function<void(bool)>& done)>;
 
     static void UpdatePlayerData(const std::function<void(bool)>& done);
     static void SetUpdatePlayerData(Save save);
+
+    // Appends a stored-data entry (`id`, ends `addDay` days after the server date, made now)
+    // to the progress record, then the busy save.
+    static void AddStordData(const std::string& id, int addDay, const std::function<void(bool)>& done = nullptr);
+
+    // Grants the list's pending currencies (one after the other) and cars behind network busy,
+    // then refreshes the top HUD's counters at once and resets the fly-in's stacked amounts. A
+    // guard refusal in the chain leaves the busy state to the overlay's 30 s watchdog.
+    static void AddReward(RewardDataList& rewardDataList);
+    // Does nothing (nothing calls it).
+    static void SpendMoney(const data_ItemType& itmeType, int price) { (void)itmeType, (void)price; }
 
     static void ResetStatics();
 };

@@ -70,3 +70,142 @@ void QV_ShopData::InitDisplayContent(GameEnums::ProductCategory category,
         if (ok && callback) callback(&deal);
     });
 }
+
+// ---- store calls, server time and logout ----
+#include "app/controller/GameController.h"
+#include "app/overlay/GameplayChannels.h"
+#include "app/signin/LoginController.h"
+#include "app/signin/PF_Authentication.h"
+#include "backend/gameplay/PF_GamePlay.h"
+
+namespace {
+using Events = PF_GamePlay::GameplayEventTypes;
+
+void PurchaseLogged(const drift::CatalogItem& item, const std::string& storeId, const std::string& code, int price,
+                    bool logSpending, std::function<void(bool)> callback) {
+    drift::PurchaseItemRequest request;
+    request.ItemId = item.ItemId;
+    request.StoreId = storeId;
+    request.VirtualCurrency = code;
+    request.Price = price;
+    // The spending is logged only once the purchase went through.
+    PF_GamePlay::PurchaseItem(request, [code, price, logSpending, callback](bool ok) {
+        if (ok && logSpending) PF_PlayerData::shopManager.AddSpendMoney(code, price);
+        if (callback) callback(ok);
+    });
+}
+} // namespace
+
+void PF_GamePlay::PurchaseStoreItem(const drift::CatalogItem& item, const std::string& storeId,
+                                    std::function<void(bool)> callback) {
+    std::string code;
+    int price = 0;
+    const bool priced = !item.VirtualCurrencyPrices.empty();
+    if (priced) {
+        code = item.VirtualCurrencyPrices.begin()->first;
+        price = static_cast<int>(item.VirtualCurrencyPrices.begin()->second);
+    }
+    PurchaseLogged(item, storeId, code, price, priced, std::move(callback));
+}
+
+void PF_GamePlay::PurchaseUpgradeItem(const drift::CatalogItem& item, const std::string& currencyKey, int upgradePrice,
+                                      const std::string& storeId, std::function<void(bool)> callback) {
+    drift::PurchaseItemRequest request;
+    request.ItemId = item.ItemId;
+    request.StoreId = storeId;
+    request.VirtualCurrency = currencyKey;
+    request.Price = upgradePrice;
+    PurchaseItem(request, std::move(callback));
+}
+
+void PF_GamePlay::PurchaseItem(const drift::PurchaseItemRequest& request, std::function<void(bool)> callback) {
+    if (!PF_PlayerData::CheckLoginTracker()) return;
+    OverlayChannel::RaiseGameplayEvent(Events::EnterNetworkBusy);
+    const std::string code = request.VirtualCurrency;
+    const int price = request.Price;
+    PF_Client::Get().PurchaseItem(
+        request,
+        [callback, code, price](const drift::PurchaseItemResult&) {
+            // The screen hears of the purchase before the balance moves.
+            if (callback) callback(true);
+            PF_PlayerData::UseMoney(code, price);
+            OverlayChannel::RaiseGameplayEvent(Events::LeaveNetworkBusy);
+            PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::MakePurchase, MessageDisplayStyle::none);
+        },
+        [callback](const drift::BackendError& error) {
+            if (callback) callback(false);
+            PF_Bridge::PlayFabErrorCallback(error);
+        });
+}
+
+void PF_GamePlay::RetrieveStoreItems(const std::string& storeName,
+                                     std::function<void(const drift::GetStoreItemsResult&)> callback) {
+    drift::GetStoreItemsRequest request;
+    request.StoreId = storeName;
+    request.CatalogVersion = "Garage";
+    PF_Client::Get().GetStoreItems(
+        request,
+        [callback](const drift::GetStoreItemsResult& result) {
+            if (callback) callback(result);
+            PF_Bridge::RaiseCallbackSuccess("Store Retrieved", PlayFabAPIMethods::GetStoreItems, MessageDisplayStyle::none);
+        },
+        &PF_Bridge::PlayFabErrorCallback);
+}
+
+void PF_GamePlay::ConsumeItem(const std::string& ItemId, int count, std::function<void(bool)> success) {
+    const drift::ItemInstance* item = PF_PlayerData::GetItem(ItemId);
+    if (!item) {
+        if (success) success(false);
+        return;
+    }
+    drift::ConsumeItemRequest request;
+    request.ConsumeCount = count;
+    request.ItemInstanceId = item->ItemInstanceId.value_or("");
+    PF_Client::Get().ConsumeItem(
+        request,
+        [success](const drift::ConsumeItemResult&) {
+            if (success) success(true);
+            PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::ConsumeItemUse, MessageDisplayStyle::none);
+        },
+        &PF_Bridge::PlayFabErrorCallback);
+}
+
+void PF_GamePlay::RedeemCoupon(const std::string& code) {
+    drift::RedeemCouponRequest request;
+    request.CouponCode = code;
+    PF_Client::Get().RedeemCoupon(
+        request,
+        [code](const drift::RedeemCouponResult& result) {
+            PF_Bridge::RaiseCallbackSuccess("Coupon (" + code + ") Redeemd: Granted " +
+                                                std::to_string(result.GrantedItems.size()) + " items.",
+                                            PlayFabAPIMethods::RedeemCoupon, MessageDisplayStyle::none);
+        },
+        &PF_Bridge::PlayFabErrorCallback);
+}
+
+void PF_GamePlay::GetServerTime(std::function<void(std::int64_t)> callback) {
+    PF_GameData::GetServerTime(callback);
+}
+
+int PF_GamePlay::ReloadLoginType(int storedLoginType) {
+    using LoginType = LoginController::LoginType;
+    switch (static_cast<LoginType>(storedLoginType)) {
+    case LoginType::Custom: return static_cast<int>(LoginType::ReloadCustom);
+    case LoginType::Google: return static_cast<int>(LoginType::ReloadGoogle);
+    case LoginType::GameCenter: return static_cast<int>(LoginType::ReloadGameCenter);
+    default: return static_cast<int>(LoginType::None);
+    }
+}
+
+void PF_GamePlay::DoLogout() {
+    DoLogout(ReloadLoginType(static_cast<int>(LoginController::Instance().StoredLogin())));
+}
+
+void PF_GamePlay::DoLogout(int loginType) {
+    LoginController::Instance().SetStoredLogin(static_cast<LoginController::LoginType>(loginType));
+    GameController::IsFirstEnterLobby = true;
+    PF_GameData::ResetData();
+    ResetData();
+    PF_PlayerData::ResetPlayerData();
+    PF_Authentication::Logout();
+}

@@ -265,13 +265,14 @@ TEST_F(NewDayTest, TheWelcomeMailIsSentOnlyWhileTheEventRunsAndFlaggedOnlyAfterD
         EXPECT_FALSE(flagged()) << date;
     }
 
-    // Running, but the service has no "SdM" yet: the refusal is reported, nothing flagged or saved.
+    // Running, but the service's mail templates lack the table's: the refusal is reported,
+    // nothing flagged or saved.
     PF_GameData::GameContents.arDate = "2026-06-30";
     PF_PlayerData::CheckLoginReward();
     ASSERT_TRUE(Pump([&] { return !errorEvents.empty(); }));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(errorEvents[0].method, PlayFabAPIMethods::ExecuteCloudScript);
-    EXPECT_NE(errorEvents[0].details.find("CloudScriptNotFound"), std::string::npos) << errorEvents[0].details;
+    EXPECT_NE(errorEvents[0].details.find("SdM"), std::string::npos) << errorEvents[0].details;
     EXPECT_FALSE(flagged());
     EXPECT_EQ(writes, 0);
 

@@ -11,6 +11,8 @@ void QV_Garage::UpdateCar(const QV_CarItem& car) {
 }
 
 QV_CarItem* QV_Garage::GetCar(const std::string& carId) {
+    // An empty (or null) id names no car, even when a stored entry lacks its id.
+    if (carId.empty()) return nullptr;
     for (auto& car : carList)
         if (car.carId == carId) return &car;
     return nullptr;
@@ -28,6 +30,7 @@ void QV_O_Garage::UpdateCar(const QV_O_CarItem& car) {
 }
 
 QV_O_CarItem* QV_O_Garage::GetCar(const std::string& carId) {
+    if (carId.empty()) return nullptr;
     for (auto& car : carList)
         if (car.carId == carId) return &car;
     return nullptr;

@@ -1,13 +1,17 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "backend/data/QV_Garage.h"
+#include "backend/data/QV_VCJobItem.h"
 #include "backend/data/RecordingData.h"
 #include "backend/gameplay/UB_RACE_RESULT.h"
 #include "backend/gameplay/UB_RACE_TYPE.h"
 #include "backend/gameplay/XJ_ReservePacket.h"
+#include "platform/backend/BackendModels.h"
 
 // The state of the current race, shared by the lobby that starts it, the race
 // scene that drives it and the result screens that read it afterwards. Static,
@@ -115,6 +119,42 @@ public:
     // Writes the garage under "Garage" to the keyed save file "Garage.bytes" in the
     // persistent data folder (read back by guest mode).
     static void WriteGarageData(const QV_Garage& garageData);
+
+    // The grant chain (main thread; defined with the bridge, app/player): asks the multi-device
+    // guard (a refusal stops it without the callback); then takes the first job off `jobList`
+    // and adds that currency on the backend, continuing after its answer; with no job left the
+    // cars go out in one "GrantLootBoxItem" with no gems and the callback runs without waiting
+    // for it. A failed add or a later refusal ends the chain there, without the callback.
+    static void AddVirtualCurrency(std::vector<QV_VCJobItem>& jobList, const std::vector<QV_Car>& carList,
+                                   std::function<void()> callback);
+
+    // ---- store calls, server time and logout (defined with the bridge, app/store) ----
+    // The item's first virtual-currency price (none: "" and 0), bought from `storeId`; the
+    // spending is logged with the shop's visit log once the purchase went through.
+    static void PurchaseStoreItem(const drift::CatalogItem& item, const std::string& storeId,
+                                  std::function<void(bool)> callback = nullptr);
+    static void PurchaseUpgradeItem(const drift::CatalogItem& item, const std::string& currencyKey, int upgradePrice,
+                                    const std::string& storeId, std::function<void(bool)> callback = nullptr);
+    // Guarded, busy: on success the callback true, then the local balance lowered by the price
+    // (never below 0), LeaveNetworkBusy and the bridge event MakePurchase; on error false, then
+    // the common reporter.
+    static void PurchaseItem(const drift::PurchaseItemRequest& request, std::function<void(bool)> callback = nullptr);
+    static void RetrieveStoreItems(const std::string& storeName,
+                                   std::function<void(const drift::GetStoreItemsResult&)> callback = nullptr);
+    static void ConsumeItem(const std::string& ItemId, int count, std::function<void(bool)> success = nullptr);
+    static void RedeemCoupon(const std::string& code);
+    // The backend's time (ticks, UTC); an error only reported.
+    static void GetServerTime(std::function<void(std::int64_t ticks)> callback);
+    // Logout with the reload form of the stored login kind (Custom → ReloadCustom, Google →
+    // ReloadGoogle, GameCenter → ReloadGameCenter, anything else None).
+    static void DoLogout();
+    static void GoTitleScene() { DoLogout(); }
+    // `loginType` is a LoginController::LoginType value: stored as the login kind, the next lobby
+    // entry marked first, the game data, recordings and progress cleared, then the sign-in's
+    // logout (back to "ScLogin").
+    static void DoLogout(int loginType);
+    // The reload kind of a stored login kind (LoginController::LoginType values).
+    static int ReloadLoginType(int storedLoginType);
     // The signed-in player's id, from the data store.
     static const std::string& PlayerId();
 

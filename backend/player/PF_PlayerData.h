@@ -14,6 +14,7 @@
 #include "backend/data/QV_O_CarItem.h"
 #include "backend/data/QV_PlayerData.h"
 #include "backend/data/QV_Result_GoodMorning.h"
+#include "backend/player/PF_ShopManager.h"
 #include "platform/backend/BackendModels.h"
 
 class RewardDataList;
@@ -135,10 +136,14 @@ public:
     static void NewlyCreated(std::function<void()> callback = nullptr);
     // Server function "GoodMorning": keeps the login number (state Valid) and answers it.
     static void GoodMorning(std::function<void(bool, const std::optional<QV_Result_GoodMorning>&)> callback);
-    // Server function "SdM": the mail templates `ids` delivered into the mailbox; a result is
-    // merged into the mailbox and `delivered` runs. Not busy; a failed call does nothing at all.
-    static void SdM(const std::vector<int>& ids, std::function<void()> delivered = nullptr);
-    static void SdM(int id, std::function<void()> delivered = nullptr) { SdM(std::vector<int>{id}, std::move(delivered)); }
+    // Server function "SdM": the mail templates `ids` delivered into the mailbox. Not busy. A
+    // mailbox that came back is merged into the mailbox, the badge refreshed and `delivered`
+    // answers true; a checked answer without a mailbox answers false; a failed script or call
+    // does nothing at all (no report, no answer).
+    static void SdM(const std::vector<int>& ids, std::function<void(bool)> delivered = nullptr);
+    static void SdM(int id, std::function<void(bool)> delivered = nullptr) {
+        SdM(std::vector<int>{id}, std::move(delivered));
+    }
     // The pre-registration welcome mail: while the backend clock is before the title's
     // `arDate` (absent or unreadable: the event is over), the mails of reward type AR are sent
     // with "SdM"; only once they were delivered is the flag Reward_AR_Mail set and the
@@ -254,7 +259,15 @@ public:
                               std::function<void()> callback = nullptr);
     static void RegisterForPushNotification(const std::string& pushToken, std::function<void()> callback = nullptr);
 
-    // ---- reward dialogs ----
+    // ---- visit logs and reward dialogs ----
+    static inline PF_ShopManager shopManager;
+    // The reward lists ShowReward gathers, in order (mail, missions, battle pass); each economy
+    // manager registers its own. `list` answers null while the manager has none.
+    struct RewardSource {
+        std::function<RewardDataList*()> list;
+        bool battlePass = false;
+    };
+    static inline std::vector<RewardSource> rewardSources;
     // The collected rows of the mail, mission and battle-pass managers in one reward dialog.
     static void ShowReward(std::function<void()> callback = nullptr);
     // One list in the reward dialog; with `rewardToServer` the dialog grants it when hidden.
