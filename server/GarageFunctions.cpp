@@ -230,19 +230,21 @@ Json GrantTutorialCar(CloudScriptContext& ctx) {
     return BalanceResult(reward.currency, balance);
 }
 
-// "CarUpgrade" (development title): the owned car at the highest star with every part at its cap.
+// "CarUpgrade" (development title): a title car, owned or not, at the highest star with every
+// part at its cap, for trying the garage out.
 Json CarUpgrade(CloudScriptContext& ctx) {
     const std::string fn = "CarUpgrade";
     if (!ctx.IsDevelopmentTitle()) Refuse(fn, "only the development title has this function");
     std::string carId = ArgText(ctx, fn, "CarId");
+    CarTables tables(ctx);
+    if (!tables.HasCar(carId)) Refuse(fn, "no car " + carId + " in the car table");
     StoredGarage garage(ctx);
-    Json* car = garage.Find(carId);
-    if (!car) Refuse(fn, "the garage has no car " + carId);
-    int64_t cap = CarTables(ctx).MaxLevel(carId, 3);
-    (*car)["star"] = 3;
-    for (const char* field : {"lvSpeed", "lvAccel", "lvCharge", "lvTank"}) (*car)[field] = cap;
+    Json& car = garage.FindOrAdd(carId);
+    int64_t cap = tables.MaxLevel(carId, 3);
+    car["star"] = 3;
+    for (const char* field : {"lvSpeed", "lvAccel", "lvCharge", "lvTank"}) car[field] = cap;
     garage.Save();
-    return *car;
+    return car;
 }
 
 } // namespace

@@ -87,4 +87,30 @@ TEST_F(TitleContentTest, DatabaseOfAnOlderContentFormatIsSeededAgainAtStart) {
     EXPECT_EQ(Call("/Client/GetUserData", Json::object(), login.ticket).data()["Data"].size(), 1u);
 }
 
+// The service reads the data-table rows it bounds by from the title content, never the game's
+// data table; the two must say the same (the game's table is what the client shows and asks for).
+TEST(TitleDataTableRowsTest, TheRowsAreThoseOfTheShippedDataTable) {
+    using Json = nlohmann::ordered_json;
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return Json::parse(in, nullptr, false);
+    };
+    Json shipped = read(std::string(DRIFT_CONTENT_DIR) + "/Resources/ES/DataTable.bytes")["TAG_GAME_DATA"];
+    Json rows = read(std::string(DRIFT_CONTENT_DIR) + "/title/data-table.json");
+    ASSERT_TRUE(shipped.is_object());
+    ASSERT_TRUE(rows.is_object());
+    for (auto list = rows.begin(); list != rows.end(); ++list) {
+        const Json& source = shipped[list.key()];
+        if (list->is_object()) {
+            for (auto field = list->begin(); field != list->end(); ++field)
+                EXPECT_EQ(*field, source[field.key()]) << list.key() << "." << field.key();
+            continue;
+        }
+        ASSERT_EQ(list->size(), source.size()) << list.key();
+        for (size_t i = 0; i < list->size(); ++i)
+            for (auto field = (*list)[i].begin(); field != (*list)[i].end(); ++field)
+                EXPECT_EQ(*field, source[i][field.key()]) << list.key() << "[" << i << "]." << field.key();
+    }
+}
+
 } // namespace

@@ -159,11 +159,12 @@ TEST_F(PlayerRulesTest, CurrencyAddsFollowTheTitlesClientGrants) {
         {"gold within the per-call maximum", "GC", 100000, 0},
         {"gold over the per-call maximum", "GC", 100001, 1214},
         {"free offers are not client-grantable", "FC", 1, 1082},
+        {"gems over the per-call maximum", "GM", 9001, 1214},
+        {"gems up to the day's total", "GM", 9000, 0},
+        {"gems up to the day's total", "GM", 9000, 0},
         {"gems up to the day's total", "GM", 1000, 0},
-        {"gems up to the day's total", "GM", 1000, 0},
-        {"gems up to the day's total", "GM", 1000, 0},
-        {"gems up to the day's total", "GM", 1000, 0},
-        {"gems up to the day's total", "GM", 1000, 0},
+        {"gems up to the day's total", "GM", 500, 0},
+        {"gems up to the day's total", "GM", 500, 0},
         {"gems over the day's total", "GM", 1, 1214},
         {"tickets over the recharge maximum", "TK", 1, 1214},
         {"the largest int of gems", "GM", 2147483647, 1214},
@@ -175,7 +176,7 @@ TEST_F(PlayerRulesTest, CurrencyAddsFollowTheTitlesClientGrants) {
             EXPECT_EQ(Balances(a), before) << c.name;
         }
     }
-    EXPECT_EQ(Balances(a)["GM"], 5000);
+    EXPECT_EQ(Balances(a)["GM"], 20000);
 
     // A new UTC day of the service clock allows the next gems; spent tickets can be refilled.
     service.Clock().Advance(std::chrono::hours(24));
