@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "server/CarTables.h"
 #include "server/Catalog.h"
-#include "server/FunctionSupport.h"
+#include "server/FunctionRules.h"
 #include "server/GameFunctions.h"
 #include "server/GameRules.h"
+#include "server/StoredGarage.h"
 #include "server/Wallet.h"
 
 namespace drift::server {

@@ -5,9 +5,9 @@
 #include <openssl/rand.h>
 
 #include "server/CloudScriptRegistry.h"
+#include "server/FunctionRules.h"
 #include "server/PlayerAccounts.h"
 #include "server/TitleStore.h"
-#include "server/UserDataStore.h"
 #include "server/Wallet.h"
 
 namespace drift::server {
@@ -15,21 +15,9 @@ namespace drift::server {
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr int64_t kDayMs = 86400LL * 1000;
-
-std::optional<Json> ReadOnlyValue(CloudScriptContext& ctx, const std::string& key) {
-    Json data = UserDataStore::Read(ctx.Db(), UserDataStore::Kind::ReadOnly, ctx.PlayerId(),
-                                    std::vector<std::string>{key}, false);
-    auto it = data.find(key);
-    if (it == data.end()) return std::nullopt;
-    Json value = Json::parse(it->at("Value").get<std::string>(), nullptr, false);
-    return value.is_discarded() ? Json() : value;
-}
-
-void WriteReadOnly(CloudScriptContext& ctx, const std::string& key, const Json& value) {
-    UserDataStore::Write(ctx.Db(), UserDataStore::Kind::ReadOnly, ctx.PlayerId(), {{key, value.dump()}}, "Private",
-                         ctx.Now());
-}
+using functions::kDayMs;
+using functions::ReadOnlyValue;
+using functions::WriteReadOnly;
 
 // A login number from OpenSSL: never 1 (the operator's "every login invalid") and never the
 // number stored now, so every other device's number stops matching.

@@ -2,7 +2,7 @@
 #include <set>
 
 #include "platform/time/Calendar.h"
-#include "server/FunctionSupport.h"
+#include "server/FunctionRules.h"
 #include "server/GameFunctions.h"
 #include "server/GameRules.h"
 

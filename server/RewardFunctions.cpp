@@ -3,7 +3,7 @@
 #include "server/ApiError.h"
 #include "server/Catalog.h"
 #include "server/EconomyOperations.h"
-#include "server/FunctionSupport.h"
+#include "server/FunctionRules.h"
 #include "server/GameFunctions.h"
 #include "server/GameRules.h"
 #include "server/Inventory.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/data/DataTable.h"
+#include "app/economy/XJ_Events.h"
 #include "app/overlay/HudFlow.h"
 #include "app/overlay/SceneFlow.h"
 #include "app/store/PF_GameData.h"
@@ -19,7 +20,7 @@ namespace {
 int TrackOffset() { return PF_GameData::GameContents.TrackOffset; }
 } // namespace
 
-GameController::GameController() { systemOption(); }
+GameController::GameController() : _bkEvents(std::make_shared<XJ_Events>()) { systemOption(); }
 
 SystemOption& GameController::systemOption() {
     if (!_systemOption) {

@@ -5,8 +5,12 @@
 
 #include "app/core/Singleton.h"
 #include "app/settings/SystemOption.h"
+#include "backend/data/SharedEnums.h"
+#include "platform/backend/BackendModels.h"
 #include "backend/gameplay/ServerClock.h"
 #include "platform/time/Calendar.h"
+
+class XJ_Events;
 
 // The persistent application controller. So far the parts the sign-in and the account
 // load stand on: the local settings object, the signed-in flag, and the backend clock with
@@ -18,6 +22,9 @@ public:
     // The one settings record (created again if ever empty), installed as the frame-rate
     // settings screens ask for.
     SystemOption& systemOption();
+
+    // The audit-event sender, made by the constructor.
+    XJ_Events& bkEvents() { return *_bkEvents; }
 
     // Set by the sign-in paths once a backend login succeeded.
     bool IsCliendLogined() const { return _IsCliendLogined; }
@@ -41,6 +48,45 @@ public:
     // otherwise answers false at once.
     void DoCheckRallyNumber(std::function<void(bool)> callback);
 
+    // Lobby actions (GameControllerLobby.cpp). The buttons of the lobby, the HUD and the race
+    // lobby call these; each applies the common refusals (race running, guest past the
+    // tutorial, dialog not openable), hides the HUD and opens its dialog by name with the
+    // callbacks that set the HUD layout and commit the screen's manager on close.
+    // Device back key: during a race nothing; a message box on top closes; otherwise the exit question.
+    void OnClickESC();
+    // HUD back: closes a page-kind top dialog and re-lays the HUD; in the garage with no
+    // dialog asks the garage to leave.
+    void OnClickGoBack();
+    void OnClickRallyInfo();
+    void OnClickTicketShop();
+    void OnClickEnterGarage();
+    void GoGarage();
+    void OnClickMailBox();
+    void OnClickMission();
+    void OnClickLootBox();
+    void OnClickLobbyEvent();
+    void OnClickBattlePass(GameEnums::BattlePassType type);
+    void OnClickRaceLobby();
+    // All three open the shop on its hot-deal row.
+    void OnClickShopHotdeal();
+    void OnClickShopGold();
+    void OnClickShopGem();
+    void DoOpenShop(GameEnums::ProductCategory category);
+    void OnClickMyInfo();
+    void OnClickUserInfo(const drift::PlayerLeaderboardEntry* userEntry);
+    void OnClickOption();
+    void OnClickTimeReward();
+    // Claims the current time slot: the record saved, then the slot's mail template through
+    // "SdM" (slots of count 1 and 3 → timeRewardMailId1, 2 and 4 → timeRewardMailId2), then
+    // the toast. A failed "SdM" undoes the claim and saves it; a refused or failed save undoes
+    // it in memory.
+    void GetTimeReward();
+    // The claimable slot (hour ÷ timeRewardCycle + 1; cycle 0 gives slot 1), or the smallest
+    // 32-bit integer when this slot was already claimed today.
+    int CheckTimeReward() const;
+    // Guest past the tutorial: "NetWorkErrorToastPopup" and true (the caller stops).
+    bool CheckOfflineMode();
+    void OnClickMail();
     // Back to the login scene, which signs in again from the stored login: forgets the race's
     // ghost and rival recordings, the chosen rival and the race outcome, marks the leaderboard
     // position unknown (1000) and clears the cached leaderboard, hides the top HUD at once in its
@@ -57,7 +103,11 @@ public:
     static inline bool IsFirstEnterLobby = true;
 
 private:
+    // A race is running: the toast "Notice/str_RaceTime" and true.
+    bool RaceTimeRefused();
+
     std::shared_ptr<SystemOption> _systemOption;
+    std::shared_ptr<XJ_Events> _bkEvents;
     // The device's UTC time at the last synchronisation; nothing reads it.
     std::int64_t _clientDateTicks = 0;
     bool _IsCliendLogined = false;

@@ -47,6 +47,15 @@ public:
     // Currency fly-ins: forget the shown, not yet granted amounts (the HUD shows the balances).
     virtual void InitFakeCurrency() {}
 
+    // The layout the top dialog's kind gives (no dialog: the scene's own layout), applied.
+    virtual void OnHUDChange() {}
+    // The other notice badges: missions, lobby event, both battle-pass buttons, shop, time reward.
+    virtual void UpdateNoticeMission() {}
+    virtual void UpdateNoticeLobbyEvent() {}
+    virtual void UpdateNoticeLobbyBattlePass() {}
+    virtual void UpdateNoticeShop() {}
+    virtual void UpdateNoticeTimeReward() {}
+
     // The installed one, or null.
     static HudFlow* Current();
     static void SetCurrent(std::shared_ptr<HudFlow> flow);

@@ -82,8 +82,12 @@ void PF_PlayerData::CheckGarageDataFirstLogin() {
 }
 
 void PF_PlayerData::UpdateUserData(const WireMap<std::string>& updates, const std::string& permission,
-                                   std::function<void(const UpdateUserDataResult&)> callback) {
-    if (!CheckLoginTracker()) return;
+                                   std::function<void(const UpdateUserDataResult&)> callback,
+                                   std::function<void()> failed) {
+    if (!CheckLoginTracker()) {
+        if (failed) failed();
+        return;
+    }
     const bool showBusy = PF_GamePlay::reservePacket.showBusy;
     if (showBusy) RaiseOverlay(Events::EnterNetworkBusy);
     UpdateUserDataRequest request;
@@ -96,29 +100,36 @@ void PF_PlayerData::UpdateUserData(const WireMap<std::string>& updates, const st
             if (callback) callback(result);
             PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::UpdateUserData, MessageDisplayStyle::none);
         },
-        &PF_Bridge::PlayFabErrorCallback);
+        [failed](const BackendError& error) {
+            PF_Bridge::PlayFabErrorCallback(error);
+            if (failed) failed();
+        });
 }
 
 void PF_PlayerData::UpdatePlayerData(const std::string& replayKey, const std::string& replayData,
                                      const std::string& playerInfoData,
-                                     std::function<void(const UpdateUserDataResult&)> callback) {
+                                     std::function<void(const UpdateUserDataResult&)> callback,
+                                     std::function<void()> failed) {
     WireMap<std::string> updates;
     if (!replayData.empty()) updates[replayKey] = replayData;
     if (!playerInfoData.empty()) updates["PlayerData"] = playerInfoData;
-    UpdateUserData(updates, "Public", std::move(callback));
+    UpdateUserData(updates, "Public", std::move(callback), std::move(failed));
 }
+
 
 namespace {
 // The busy save behind PF_CloudScript::UpdatePlayerData: both reservation flags set, then the
 // reserved save without a race; a write that went through answers true; a refused or failed
-// one calls nothing back and leaves the reservation set.
-void BusySave(const std::function<void(bool)>& done) {
+// one calls nothing back but `failed` and leaves the reservation set.
+void BusySave(const std::function<void(bool)>& done, const std::function<void()>& failed) {
     PF_GamePlay::reservePacket.playData = true;
     PF_GamePlay::reservePacket.showBusy = true;
-    PF_PlayerData::UpdatePlayerData(static_cast<const XJ_RacingResultData*>(nullptr),
-                                    [done](const UpdateUserDataResult&) {
-                                        if (done) done(true);
-                                    });
+    PF_PlayerData::UpdatePlayerData(
+        static_cast<const XJ_RacingResultData*>(nullptr),
+        [done](const UpdateUserDataResult&) {
+            if (done) done(true);
+        },
+        failed);
 }
 
 // Installed at start and again after every process reset (after the seam's own reset).
@@ -134,9 +145,8 @@ void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void(bool)> d
     PF_Client::Get().ExecuteCloudScript(
         request,
         [delivered](const ExecuteCloudScriptResult& result) {
-            if (!PF_Bridge::VerifyErrorFreeCloudScriptResult(result)) return;
             std::optional<QV_MailBox> mailBox;
-            if (result.FunctionResult.is_object()) {
+            if (PF_Bridge::VerifyErrorFreeCloudScriptResult(result) && result.FunctionResult.is_object()) {
                 if (auto read = FromJson<QV_MailBox>(result.FunctionResult)) mailBox = *read;
             }
             if (!mailBox) {
@@ -147,8 +157,11 @@ void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void(bool)> d
             if (HudFlow* hud = HudFlow::Current()) hud->SetMailBoxNotice();
             if (delivered) delivered(true);
         },
-        [](const BackendError&) {});
+        [delivered](const BackendError&) {
+            if (delivered) delivered(false);
+        });
 }
+
 
 namespace {
 // The event's end as the title data gives it: a date ("2024-03-31", its midnight UTC) or an
@@ -395,27 +408,5 @@ void PF_PlayerData::CheckIn() {
         [](const BackendError& error) {
             PF_Bridge::PlayFabErrorCallback(error);
             PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::DoCheckIn, MessageDisplayStyle::none);
-        });
-}
-
-void PF_PlayerData::SubtractUserVirtualCurrency(int amount, const std::string& currencyKey,
-                                                std::function<void(bool)> callback) {
-    RaiseOverlay(Events::EnterNetworkBusy);
-    SubtractUserVirtualCurrencyRequest request;
-    request.VirtualCurrency = currencyKey;
-    request.Amount = amount;
-    PF_Client::Get().SubtractUserVirtualCurrency(
-        request,
-        [callback](const ModifyUserVirtualCurrencyResult& result) {
-            if (result.VirtualCurrency) {
-                if (auto it = VirtualCurrency.find(*result.VirtualCurrency); it != VirtualCurrency.end())
-                    it->second = result.Balance;
-            }
-            if (callback) callback(true);
-            RaiseOverlay(Events::LeaveNetworkBusy);
-        },
-        [callback](const BackendError& error) {
-            if (callback) callback(false);
-            PF_Bridge::PlayFabErrorCallback(error);
         });
 }

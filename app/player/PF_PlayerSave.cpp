@@ -14,7 +14,8 @@
 using namespace drift;
 
 void PF_PlayerData::UpdatePlayerData(const XJ_RacingResultData* racingResultData,
-                                     std::function<void(const UpdateUserDataResult&)> callback) {
+                                     std::function<void(const UpdateUserDataResult&)> callback,
+                                     std::function<void()> failed) {
     WireMap<std::string> updates;
     if (PF_GamePlay::reservePacket.playData) {
         PlayerData.raceCount = RaceCount;
@@ -36,20 +37,25 @@ void PF_PlayerData::UpdatePlayerData(const XJ_RacingResultData* racingResultData
                 },
                 false, nullptr, false, nullptr);
             KelDialogManager::Instance()->DoShow(ToastPopup::DialogName, data, true);
+            if (failed) failed();
             return;
         }
         updates[racingResultData->replayKey] = std::move(replay);
     }
-    UpdateUserData(updates, "Public", [callback](const UpdateUserDataResult& result) {
-        PF_GamePlay::reservePacket.Reset();
-        if (callback) callback(result);
-    });
+    UpdateUserData(
+        updates, "Public",
+        [callback](const UpdateUserDataResult& result) {
+            PF_GamePlay::reservePacket.Reset();
+            if (callback) callback(result);
+        },
+        std::move(failed));
 }
 
-void PF_PlayerData::UpdateMissionData(std::function<void(const UpdateUserDataResult&)> callback) {
+void PF_PlayerData::UpdateMissionData(std::function<void(const UpdateUserDataResult&)> callback,
+                                      std::function<void()> failed) {
     WireMap<std::string> updates;
     updates["PlayerData"] = DumpJson(ToJson(PlayerData));
-    UpdateUserData(updates, "Public", std::move(callback));
+    UpdateUserData(updates, "Public", std::move(callback), std::move(failed));
 }
 
 void PF_PlayerData::UpdateUserStatistics(const std::map<std::string, int>& updates) {

@@ -189,14 +189,14 @@ void PF_PlayerData::SendMail(int id) {
         nullptr, [](const BackendError&) {});
 }
 
-void PF_PlayerData::RemoveMail(const std::vector<int>& seq, std::function<void()> callback) {
+void PF_PlayerData::RemoveMail(const std::vector<int>& seq, std::function<void(bool)> callback) {
     Run(
         "RmM", Json{{"MailList", seq}}, false,
         [callback](const Json& value) {
             if (auto mailBox = Read<QV_MailBox>(value)) MailBox.UpdateData(*mailBox);
-            Call(callback);
+            Call(callback, true);
         },
-        nullptr, [callback](const BackendError&) { Call(callback); });
+        [callback] { Call(callback, false); }, [callback](const BackendError&) { Call(callback, false); });
 }
 
 void PF_PlayerData::GrantTournamentReward(int grade, std::function<void(bool)> resultCallback) {

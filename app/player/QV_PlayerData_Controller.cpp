@@ -27,11 +27,13 @@ bool QV_PlayerData_Controller::isValidPlayerData(int tutorial) {
     return false;
 }
 
-void QV_PlayerData_Controller::UpdatePlayerData(SaveCallback callback) {
-    if (!PF_PlayerData::CheckLoginTracker()) return;
-    if (!isValidPlayerData(PF_PlayerData::PlayerData.tutorial)) return;
+void QV_PlayerData_Controller::UpdatePlayerData(SaveCallback callback, std::function<void()> failed) {
+    if (!PF_PlayerData::CheckLoginTracker() || !isValidPlayerData(PF_PlayerData::PlayerData.tutorial)) {
+        if (failed) failed();
+        return;
+    }
     PF_PlayerData::PlayerData.raceCount = PF_PlayerData::RaceCount;
-    PF_PlayerData::UpdatePlayerData("", "", RecordJson(), std::move(callback));
+    PF_PlayerData::UpdatePlayerData("", "", RecordJson(), std::move(callback), std::move(failed));
 }
 
 void QV_PlayerData_Controller::UpdatePlayerDataLevel(int nowLevel, SaveCallback callback) {

@@ -18,7 +18,8 @@ public:
     // closed, the game reloads from the login scene; the answer is false.
     static bool isValidPlayerData(int tutorial);
     // The plain save: guard, valid record, raceCount := RaceCount, the record as "PlayerData".
-    static void UpdatePlayerData(SaveCallback callback = nullptr);
+    // `failed` runs after a refusal (guard or invalid record) or a failed write.
+    static void UpdatePlayerData(SaveCallback callback = nullptr, std::function<void()> failed = nullptr);
     // lastLevelUp := nowLevel, then the plain write.
     static void UpdatePlayerDataLevel(int nowLevel, SaveCallback callback = nullptr);
     // tutorial := completedTutorial + 1; written unless in guest mode.

@@ -11,12 +11,13 @@ PF_CloudScript::Save& Installed() {
 }
 } // namespace
 
-void PF_CloudScript::UpdatePlayerData(const std::function<void(bool)>& done) {
+void PF_CloudScript::UpdatePlayerData(const std::function<void(bool)>& done, const std::function<void()>& failed) {
     if (!Installed()) {
         drift::Trace::Warning("progress save requested with no save installed");
+        if (failed) failed();
         return;
     }
-    Installed()(done);
+    Installed()(done, failed);
 }
 
 void PF_CloudScript::AddStordData(const std::string& id, int addDay, const std::function<void(bool)>& done) {

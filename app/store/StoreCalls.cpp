@@ -1,6 +1,7 @@
 // The store's operations that reach the backend or the saves: another player's
 // user data and the hot-deal rotation. (Declared with their records below app/.)
 #include "app/bridge/PF_Bridge.h"
+#include "app/economy/PF_VisitLogs.h"
 #include "app/store/PF_CloudScript.h"
 #include "app/store/PF_GameData.h"
 #include "backend/bridge/PF_Client.h"

@@ -168,7 +168,7 @@ protected:
         gem.position = 1;
         gem.productId = "gem_1";
         PF_GameData::bundleCataogItems.insert(PF_GameData::bundleCataogItems.begin(), gem);
-        PF_CloudScript::SetUpdatePlayerData([this](const std::function<void(bool)>& done) {
+        PF_CloudScript::SetUpdatePlayerData([this](const std::function<void(bool)>& done, const std::function<void()>&) {
             events.push_back("save");
             done(saveSucceeds);
         });

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/JsonRecord.h"
+
 // One pending grant: a currency code (in the report-only lists also a car id) and an amount.
 struct QV_VCJobItem {
     std::string vcKey;
@@ -10,6 +12,7 @@ struct QV_VCJobItem {
     QV_VCJobItem() = default;
     QV_VCJobItem(std::string key, std::int32_t value) : vcKey(std::move(key)), amount(value) {}
 };
+DRIFT_RECORD(QV_VCJobItem, vcKey, amount)
 
 // The pending grants merged by key, in the order their keys were first added.
 struct QV_VCJobItemController {

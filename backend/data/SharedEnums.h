@@ -22,6 +22,10 @@ struct GameEnums {
     };
     // The battle pass of league points and the pass of wins.
     enum class BattlePassType : int { LeaguePoint = 0, WinPoint = 1, None = 2 };
+    // The battle-pass dialog's argument (BattlePassPopup::PopupData): the pass shown first.
+    struct BattlePassPopupData {
+        BattlePassType type = BattlePassType::LeaguePoint;
+    };
     // Which of the three tier lists of each pass a row belongs to.
     enum class InfoListType : int {
         LeaguePoint1 = 0,

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/data/QV_Garage.h"
 #include "backend/data/QV_VCJobItem.h"

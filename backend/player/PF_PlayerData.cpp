@@ -40,7 +40,6 @@ void PF_PlayerData::ResetStatics() {
     TagNovice.clear();
     LoginTracker = 0;
     loginTrackerState = LoginTrackerState::None;
-    shopManager = PF_ShopManager{};
 }
 
 [[maybe_unused]] const bool resetRegistered = drift::ProcessReset::Add(drift::ResetOrder::Services, &PF_PlayerData::ResetStatics);

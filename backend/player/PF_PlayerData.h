@@ -14,9 +14,15 @@
 #include "backend/data/QV_O_CarItem.h"
 #include "backend/data/QV_PlayerData.h"
 #include "backend/data/QV_Result_GoodMorning.h"
-#include "backend/player/PF_ShopManager.h"
 #include "platform/backend/BackendModels.h"
 
+class PF_MissionManager;
+class PF_MailManager;
+class PF_BattlePassManager;
+class PF_GarageManager;
+class PF_LootBoxManager;
+class PF_ShopManager;
+class PF_AttendManager;
 class RewardDataList;
 struct XJ_RacingResultData;
 
@@ -61,6 +67,16 @@ public:
     static inline std::map<std::string, drift::VirtualCurrencyRechargeTime> userVirtualCurrencyRechargeTimes;
     // Profile-tag texts; nothing reads them.
     static inline std::string TagMaster, TagPro, TagNovice;
+
+    // The economy managers and visit logs, one of each for the process (app/economy; their
+    // state goes back to a fresh manager with the process reset).
+    static PF_MissionManager missionManager;
+    static PF_MailManager mailManager;
+    static PF_BattlePassManager battlePassManager;
+    static PF_GarageManager garageManager;
+    static PF_LootBoxManager lootBoxManager;
+    static PF_ShopManager shopManager;
+    static PF_AttendManager attendManager;
 
     // This login's number, from "GoodMorning", and the guard's state.
     static inline std::int32_t LoginTracker = 0;
@@ -108,16 +124,18 @@ public:
     static void CheckGarageDataFirstLogin();
 
     // The one user-data writer: asks the guard first (a refusal sends nothing and calls
-    // nothing back); with the reservation's showBusy set it shows network busy around the
+    // nothing back but `failed`); with the reservation's showBusy set it shows network busy around the
     // write; on success the callback, then the bridge success event UpdateUserData. A failure
-    // goes to the common reporter.
+    // goes to the common reporter, then to `failed` when given.
     static void UpdateUserData(const drift::WireMap<std::string>& updates, const std::string& permission,
-                               std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+                               std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr,
+                               std::function<void()> failed = nullptr);
     // A guarded write of a recording under `replayKey` (when `replayData` is not empty) and of
     // a serialised record as "PlayerData" (when `playerInfoData` is not empty), "Public".
     static void UpdatePlayerData(const std::string& replayKey, const std::string& replayData,
                                  const std::string& playerInfoData,
-                                 std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+                                 std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr,
+                                 std::function<void()> failed = nullptr);
 
     // Re-checks this login's number against the read-only "LoginTracker": equal → Valid and
     // the callback; 1 → Invalid, the maintenance notice, quit 1 s later, then the callback;
@@ -138,8 +156,8 @@ public:
     static void GoodMorning(std::function<void(bool, const std::optional<QV_Result_GoodMorning>&)> callback);
     // Server function "SdM": the mail templates `ids` delivered into the mailbox. Not busy. A
     // mailbox that came back is merged into the mailbox, the badge refreshed and `delivered`
-    // answers true; a checked answer without a mailbox answers false; a failed script or call
-    // does nothing at all (no report, no answer).
+    // answers true; a checked answer without a mailbox, a failed script or a failed call
+    // answers false (and reports nothing).
     static void SdM(const std::vector<int>& ids, std::function<void(bool)> delivered = nullptr);
     static void SdM(int id, std::function<void(bool)> delivered = nullptr) {
         SdM(std::vector<int>{id}, std::move(delivered));
@@ -160,10 +178,14 @@ public:
     // kMaxReplayLength characters (nothing written, the reservation kept). A write that went
     // through resets the reservation, then the callback.
     static constexpr std::size_t kMaxReplayLength = 9900;
+    // `failed` runs after a refused (guard, over-long recording) or failed write.
     static void UpdatePlayerData(const XJ_RacingResultData* racingResultData,
-                                 std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+                                 std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr,
+                                 std::function<void()> failed = nullptr);
     // The current record as "PlayerData" (raceCount left as it is): the mission manager's commit.
-    static void UpdateMissionData(std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr);
+    // `failed` runs after a refused or failed write.
+    static void UpdateMissionData(std::function<void(const drift::UpdateUserDataResult&)> callback = nullptr,
+                                  std::function<void()> failed = nullptr);
     // One statistics request, one update per entry in map order; on success each value cached
     // (OnUpdateUserRecord); a failure raises only the bridge error event UpdateUserStatistics.
     static void UpdateUserStatistics(const std::map<std::string, int>& updates);
@@ -205,7 +227,9 @@ public:
                            std::function<void(bool)> callBack = nullptr);
     static void EvolutionCar(const std::string& carId, int carRarity, std::function<void(bool)> callBack = nullptr);
     static void SendMail(int id);
-    static void RemoveMail(const std::vector<int>& seq, std::function<void()> callback = nullptr);
+    // "RmM": `callback(true)` after a checked answer (its mailbox replaces the stored one),
+    // `callback(false)` after a script error or a failed call (reported by the common reporter).
+    static void RemoveMail(const std::vector<int>& seq, std::function<void(bool)> callback = nullptr);
     static void GrantTournamentReward(int grade, std::function<void(bool)> resultCallback = nullptr);
     static void GrantEventCar(const std::string& carId, int quantityId, std::function<void(bool)> resultCallback = nullptr);
     static void GrantLvelUpReward(int level, std::function<void(bool)> resultCallback = nullptr);
@@ -260,7 +284,6 @@ public:
     static void RegisterForPushNotification(const std::string& pushToken, std::function<void()> callback = nullptr);
 
     // ---- visit logs and reward dialogs ----
-    static inline PF_ShopManager shopManager;
     // The reward lists ShowReward gathers, in order (mail, missions, battle pass); each economy
     // manager registers its own. `list` answers null while the manager has none.
     struct RewardSource {
@@ -279,12 +302,6 @@ public:
     // error reporter. (Defined with the bridge, app/store/StoreCalls.cpp.)
     static void GetOtherData(const std::string& playFabId, const std::string& key,
                              const std::function<void(const std::string& value)>& result);
-
-    // Spends `amount` of the currency on the backend (network busy while it runs); the balance
-    // map takes the answered balance for a code it already holds, then the callback hears true;
-    // a failure calls back false and goes to the common error reporter.
-    static void SubtractUserVirtualCurrency(int amount, const std::string& currencyKey,
-                                            std::function<void(bool)> callback);
 
     // Start-of-process values (test fixtures); the store's slots are reset with the store.
     static void ResetStatics();

@@ -8,4 +8,6 @@ class BattlePassPopup {
 public:
     using BattlePassType = GameEnums::BattlePassType;
     using InfoListType = GameEnums::InfoListType;
+    // The dialog's argument: `type`, the pass shown first.
+    using PopupData = GameEnums::BattlePassPopupData;
 };

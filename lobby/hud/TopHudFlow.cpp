@@ -13,10 +13,16 @@ void TopHudFlow::UpdateExp() { TopHudManager::Instance()->UpdateExp(); }
 
 void TopHudFlow::ClearMoneyTransfer() { MoneyTransfer::Instance()->DoClear(); }
 
+void TopHudFlow::OnHUDChange() { TopHudManager::Instance()->OnHUDChange(); }
+
 void TopHudFlow::DoHide(float duration, std::function<void()> onComplete, bool closeAll) {
     TopHudManager::Instance()->DoHide(duration, std::move(onComplete), closeAll);
 }
 
 void TopHudFlow::SetMailBoxNotice() { TopHudManager::Instance()->SetMailBoxNotice(); }
-
+void TopHudFlow::UpdateNoticeMission() { TopHudManager::Instance()->UpdateNoticeMission(); }
+void TopHudFlow::UpdateNoticeLobbyEvent() { TopHudManager::Instance()->UpdateNoticeLobbyEvent(); }
+void TopHudFlow::UpdateNoticeLobbyBattlePass() { TopHudManager::Instance()->UpdateNoticeLobbyBattlePass(); }
+void TopHudFlow::UpdateNoticeShop() { TopHudManager::Instance()->UpdateNoticeShop(); }
+void TopHudFlow::UpdateNoticeTimeReward() { TopHudManager::Instance()->UpdateNoticeTimeReward(); }
 void TopHudFlow::InitFakeCurrency() { MoneyTransfer::Instance()->InitFakeCurrency(); }

@@ -11,7 +11,13 @@ public:
     void UpdateVirtualCurrency(bool immediately) override;
     void UpdateExp() override;
     void ClearMoneyTransfer() override;
+    void OnHUDChange() override;
     void DoHide(float duration, std::function<void()> onComplete, bool closeAll) override;
     void SetMailBoxNotice() override;
+    void UpdateNoticeMission() override;
+    void UpdateNoticeLobbyEvent() override;
+    void UpdateNoticeLobbyBattlePass() override;
+    void UpdateNoticeShop() override;
+    void UpdateNoticeTimeReward() override;
     void InitFakeCurrency() override;
 };

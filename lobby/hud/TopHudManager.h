@@ -23,10 +23,24 @@ public:
     void UpdateVirtualCurrency(bool immediately);
     // Shows the level and fills the experience gauge.
     void UpdateExp();
-    // Hides the top HUD (over `duration` seconds; 0 at once), then runs `onComplete`.
+    // The layout the top dialog's kind gives: PageRaceLobby → RaceLobby, PageLootBox → LootBox,
+    // PageRallyInfo → RallyInfo, PageMission → Mission, PageEvent → Event, PageShop → Shop,
+    // any other kind → Dialog; with no dialog (or the top still loading) the main lobby gives
+    // Lobby, the garage Garage, any other scene KVD.
+    void OnHUDChange();
+    static HUDType LayoutForTop();
+    // Slides the HUD out over `duration` seconds of game time (0: at once), then `onComplete`,
+    // and deactivates it until the next layout.
     void DoHide(float duration, std::function<void()> onComplete, bool closeAll);
+    bool isShown() const { return _shown; }
     // Shows or clears the mailbox button's badge (a mail younger than 7 days).
     void SetMailBoxNotice();
+    // The other notice badges (recorded as requests until the badges are drawn).
+    void UpdateNoticeMission() { Note("UpdateNoticeMission"); }
+    void UpdateNoticeLobbyEvent() { Note("UpdateNoticeLobbyEvent"); }
+    void UpdateNoticeLobbyBattlePass() { Note("UpdateNoticeLobbyBattlePass"); }
+    void UpdateNoticeShop() { Note("UpdateNoticeShop"); }
+    void UpdateNoticeTimeReward() { Note("UpdateNoticeTimeReward"); }
 
     HUDType hudType() const { return _hudType; }
     // Every request, oldest first: "OnHUDChange(Lobby)", "UpdateVirtualCurrency(true)", "UpdateExp",
@@ -39,6 +53,10 @@ public:
 private:
     void Note(std::string request);
 
+    drift::Routine Hide(float duration, std::function<void()> onComplete);
+
     HUDType _hudType = HUDType::Splash;
+    bool _shown = true;
+    drift::RoutineHandle _hiding;
     std::vector<std::string> _requests;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The race's save path over a real backend client, for tests until the
-// player-data controller installs the game's own.
+// A race save path over a real backend client that can fail a save on purpose
+// (the service does not refuse one); the game's own path is the default.
 #include <gtest/gtest.h>
 
 #include "backend/player/PF_PlayerData.h"
@@ -10,8 +10,7 @@
 
 namespace racetest {
 
-// The save path over a real backend client, until the player-data controller
-// lands; `failNextSave` injects a failed save (the service does not refuse one).
+// `failNextSave` injects a failed save.
 class LoopbackSavePath : public RaceSavePath {
 public:
     explicit LoopbackSavePath(drift::BackendClient& c) : client(c) {}

@@ -6,6 +6,7 @@
 #include "FlowFixture.h"
 #include "RaceFlowRig.h"
 #include "LoopbackSavePath.h"
+#include "backend/bridge/PF_Client.h"
 #include "platform/backend/tests/BackendFixture.h"
 #include "platform/json/JsonRecord.h"
 #include "race/flow/RaceResultRules.h"
@@ -197,11 +198,20 @@ protected:
 };
 
 TEST_F(RaceSaveTest, APersonalBestIsSavedThenItsStatisticsPosted) {
-    auto& me = SignedIn("race-player");
+    // The game's own path: the player-data controller's save through the game's client.
+    auto& me = PF_Client::Use(std::make_unique<drift::BackendClient>(settings));
+    drift::LoginWithCustomIDRequest login;
+    login.CustomId = "race-player";
+    login.CreateAccount = true;
+    Run(me, &drift::BackendClient::LoginWithCustomID, login).Ok();
+    drift::UpdateUserTitleDisplayNameRequest name;
+    name.DisplayName = "Tester#KR";
+    Run(me, &drift::BackendClient::UpdateUserTitleDisplayName, name).Ok();
     auto& other = SignedIn("other-player");
-    auto path = std::make_shared<LoopbackSavePath>(me);
-    RaceSavePath::SetCurrent(path);
+    RaceSavePath::SetCurrent(nullptr);
+    ASSERT_TRUE(RaceSavePath::Current().IsSignedIn());
     BareRace race(800000, 700000);
+    PF_PlayerData::PlayerData.tutorial = 1000;  // a loaded record
     PF_PlayerData::PlayerId = me.Session().playFabId;
     PF_PlayerData::AccountInfo.PlayFabId = PF_PlayerData::PlayerId;
     PF_PlayerData::loginTrackerState = PF_PlayerData::LoginTrackerState::Valid;  // this login is the account's
@@ -209,7 +219,7 @@ TEST_F(RaceSaveTest, APersonalBestIsSavedThenItsStatisticsPosted) {
     race.controller->EndRace();
     ASSERT_EQ(PF_GamePlay::RaceResult, UB_RACE_RESULT::Win_MySelf);
     EXPECT_TRUE(PF_GamePlay::NeedUpdate_LeaderBoard);
-    ASSERT_TRUE(Pump([&] { return path->posts == 1 && me.PendingCalls() == 0; }));
+    ASSERT_TRUE(Pump([&] { return PF_PlayerData::statistics.count("LB_ScKVD_011") && me.PendingCalls() == 0; }));
     // The recording under rpKey, readable by another player.
     drift::GetUserDataRequest read;
     read.PlayFabId = me.Session().playFabId;

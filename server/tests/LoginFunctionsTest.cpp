@@ -65,6 +65,17 @@ TEST_F(LoginFunctionsTest, GoodMorningGivesEveryLoginANewNumberThatTheClientCann
     EXPECT_EQ(during["mainTenanceIos"], true);
 }
 
+TEST_F(LoginFunctionsTest, ASecondDevicesGoodMorningEndsTheFirstDevicesNumber) {
+    auto first = SignIn("two-devices");
+    auto second = SignIn("two-devices");
+    ASSERT_EQ(first.playerId, second.playerId);
+    int mine = RunFunction(first, "GoodMorning")["loginTracker"];
+    int theirs = RunFunction(second, "GoodMorning")["loginTracker"];
+    EXPECT_NE(theirs, mine);
+    // What either device reads is the second one's number: the first one's guard stops matching.
+    EXPECT_EQ(ReadOnly(first, "LoginTracker"), (Json{{"loginTracker", theirs}}));
+}
+
 TEST_F(LoginFunctionsTest, NewlyCreatedGivesTheStartingGarageOnce) {
     auto login = SignIn("new-1");
     EXPECT_TRUE(RunFunction(login, "NewlyCreated").is_null());
