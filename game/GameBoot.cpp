@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/account/AccountDialogs.h"
 #include "app/audio/AudioContainer.h"
 #include "app/boot/GameContainer.h"
 #include "app/boot/LoadingBarController.h"
@@ -148,6 +149,7 @@ void GameBoot::RegisterTemplates() {
     ToastPopup::RegisterTemplate();
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();
+    AccountDialogs::RegisterTemplates();
     AudioContainer::RegisterTemplate();
     Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
     Resources::RegisterTemplate("Prefabs/GameContainer/Canvas_UI", BuildCanvasUI, true);

@@ -87,6 +87,9 @@ public:
     // Guest past the tutorial: "NetWorkErrorToastPopup" and true (the caller stops).
     bool CheckOfflineMode();
     void OnClickMail();
+    // Title news, title data and the catalog, sent together; once the title data is in, the rally
+    // day from the device's UTC day of the year, then GetServerTime corrects it from the backend's.
+    void TitleDataRefresh();
     // Back to the login scene, which signs in again from the stored login: forgets the race's
     // ghost and rival recordings, the chosen rival and the race outcome, marks the leaderboard
     // position unknown (1000) and clears the cached leaderboard, hides the top HUD at once in its

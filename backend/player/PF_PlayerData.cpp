@@ -34,6 +34,7 @@ int PF_PlayerData::PreviousRecord(const std::string& trackKey) {
 
 void PF_PlayerData::ResetStatics() {
     isOffLineMode = false;
+    offLineId.clear();
     userVirtualCurrencyRechargeTimes.clear();
     TagMaster.clear();
     TagPro.clear();

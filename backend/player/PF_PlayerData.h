@@ -63,6 +63,9 @@ public:
     static inline std::vector<drift::ItemInstance>& PlayerInventory = QV_Data::instance().playerInventory;
     // Guest mode: the offline tutorial without an account.
     static inline bool isOffLineMode = false;
+    // The guest's custom id, under which the driver licence creates the account (the device's
+    // guest credential, LoginController::GetDeviceId). Never logged or shown.
+    static inline std::string offLineId;
     // The recharge state per recharging currency (race tickets).
     static inline std::map<std::string, drift::VirtualCurrencyRechargeTime> userVirtualCurrencyRechargeTimes;
     // Profile-tag texts; nothing reads them.
