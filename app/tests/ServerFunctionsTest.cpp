@@ -222,7 +222,7 @@ TEST_F(ServerFunctionsTest, MailFailuresStaySilentAndRemovalAlwaysAnswers) {
 
     int removed = 0;
     fake->Fail("ExecuteCloudScript", BackendErrorCode::ServiceUnavailable, "down", 503);
-    PF_PlayerData::RemoveMail({1}, [&] { ++removed; });
+    PF_PlayerData::RemoveMail({1}, [&](bool) { ++removed; });
     Settle();
     EXPECT_EQ(removed, 1);
     EXPECT_TRUE(errorEvents.empty());
