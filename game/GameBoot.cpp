@@ -6,8 +6,14 @@
 #include "app/audio/AudioContainer.h"
 #include "app/boot/GameContainer.h"
 #include "app/boot/LoadingBarController.h"
-#include "app/boot/LoginSceneStart.h"
 #include "app/boot/SplashController.h"
+#include "app/controller/GameController.h"
+#include "app/player/OfflineController.h"
+#include "app/popup/OperationNoticePopup.h"
+#include "app/popup/TermsOfUsePopup.h"
+#include "app/signin/AuthenticationController.h"
+#include "app/signin/PanelLogin.h"
+#include "game/PlaceholderLobby.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
 #include "app/overlay/DialogCanvasController.h"
@@ -116,6 +122,8 @@ LoadingScreen* BuildLoadingScreen(Transform& canvas) {
 void BuildGameController(GameObject& root) {
     root.SetTag(GameContainer::GAME_CONTROLLER_TAG);
     root.AddComponent<SceneController>();
+    root.AddComponent<GameController>();
+    root.AddComponent<OfflineController>();
 }
 
 void BuildCanvasUI(GameObject& root) {
@@ -150,6 +158,9 @@ void GameBoot::RegisterTemplates() {
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
+    TermsOfUsePopup::RegisterTemplate();
+    OperationNoticePopup::RegisterTemplate();
+    PanelLogin::RegisterTemplate();
     AudioContainer::RegisterTemplate();
     Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
     Resources::RegisterTemplate("Prefabs/GameContainer/Canvas_UI", BuildCanvasUI, true);
@@ -169,6 +180,8 @@ void GameBoot::RegisterScenes() {
     RegisterTemplates();
     SceneManager::Register("ScSplash", 0, BuildSplashScene);
     SceneManager::Register("ScLogin", 1, BuildLoginScene);
+    // Until the main lobby's screens land.
+    PlaceholderLobby::Register();
     // The race scenes ("ScKVD_011" ...) with their car, HUD and result templates.
     RaceScenes::Register();
     RaceHudTemplates::Register();
@@ -194,7 +207,7 @@ void GameBoot::BuildLoginScene() {
     Stretched("Background", canvasGo->transform())->AddComponent<Image>()->color = Color(0.08f, 0.1f, 0.16f, 1);
     GameObject* hud = Stretched("HUD", canvasGo->transform());
 
-    auto* start = GameObject::Create("Login")->AddComponent<LoginSceneStart>();
+    auto* start = GameObject::Create("AuthenticationController")->AddComponent<AuthenticationController>();
     start->_tHud = hud;
     start->gameContainer = container;
 }

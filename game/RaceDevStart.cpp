@@ -13,6 +13,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "race/flow/RaceStart.h"
+#include "app/controller/GameController.h"
+#include "app/scene/SceneController.h"
+#include "game/PlaceholderLobby.h"
 
 using namespace drift;
 
@@ -47,7 +50,6 @@ class CommandLineRace : public Component {
 public:
     int trackKey = 0;
     bool rally = false;
-    bool requested = false;
 
     void Start() override {
         GameObject* containerGo = GameObject::Create("GameContainer");
@@ -69,48 +71,46 @@ public:
                 co_return;
             }
         }
+        if (!DataTable::Instance()->GetTrack(trackKey)) {
+            std::fprintf(stderr, "drift: --race: no track %d in the data table\n", trackKey);
+            Device::Quit();
+            co_return;
+        }
+        // A rally starts from the main lobby, as the lobby's rally list does.
+        if (rally) {
+            PlaceholderLobby::onReturn = [this] { Again(); };
+            GameController::Instance()->sceneController()->RequestSceneChange("ScMainLobby", 0.1f);
+            co_await Until(LobbyShown);
+        }
         Again();
     }
+    static bool LobbyShown() { return GameController::Instance()->CheckScMainLobby(); }
+    // The application controller's starts, without a ticket: a ranked race against the
+    // track's shipped rival (a restart), a rally against the cached run, the stored ghost or
+    // an empty "Ghost".
     void Again() {
+        GameController* app = GameController::Instance();
+        if (rally) {
+            app->OnClickGoRally(trackKey);
+            return;
+        }
         std::string why;
-        const bool ok = rally ? RaceStart::PrepareRally(trackKey, &why) : RaceStart::PrepareRankedRace(trackKey, &why);
-        if (!ok) {
+        if (!RaceStart::PrepareRankedRace(trackKey, &why)) {
             std::fprintf(stderr, "drift: --race: %s\n", why.c_str());
             Device::Quit();
             return;
         }
-        RaceStart::RequestTrackScene(0.1f);
+        app->OnClickRestartRace();
     }
 };
-
-// Where a race's leave goes until the main lobby exists.
-class PlaceholderLobby : public Component {
-public:
-    void Update() override {
-        if (Input::GetKeyDown(KeyCode::Return)) {
-            if (auto* race = Engine::FindObjectOfType<CommandLineRace>()) race->Again();
-        } else if (Input::GetKeyDown(KeyCode::Escape)) {
-            Device::Quit();
-        }
-    }
-};
-
-void BuildPlaceholderLobby() {
-    GameObject* canvasGo = GameObject::CreateUI("LobbyCanvas");
-    canvasGo->AddComponent<Canvas>();
-    PopupLayout::Tint("Background", canvasGo->transform(), Color(0.08f, 0.1f, 0.16f, 1));
-    Text* t = PopupLayout::Label("Text", canvasGo->transform(), {0, 0}, {1600, 200}, 56, Color::white());
-    t->alignment = TextAnchor::MiddleCenter;
-    t->text = "Main lobby (placeholder)\nReturn: race again   Escape: quit";
-    canvasGo->AddComponent<PlaceholderLobby>();
-}
 
 } // namespace
 
 void RaceDevStart::Begin(int trackKey, bool rally) {
     SeedLocalPlayer();
-    if (!SceneManager::Exists("ScMainLobby")) SceneManager::Register("ScMainLobby", 5, BuildPlaceholderLobby);
+    PlaceholderLobby::Register();
     auto* race = GameObject::Create("CommandLineRace")->AddComponent<CommandLineRace>();
     race->trackKey = trackKey;
     race->rally = rally;
+    PlaceholderLobby::onReturn = [race] { race->Again(); };
 }

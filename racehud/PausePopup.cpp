@@ -18,9 +18,6 @@ namespace {
 
 SystemOption& Settings() { return GameController::Instance()->systemOption(); }
 
-// The end of the application pause (time scale back to 1).
-void EndPause() { Time::SetTimeScale(1); }
-
 } // namespace
 
 void PausePopup::OnSet(const std::any& data) {
@@ -62,7 +59,7 @@ void PausePopup::OnToggleSFX(bool) {
 void PausePopup::OnClickClose() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(AudioManager::SoundName::Click);
     Settings().Save();
-    EndPause();
+    GameController::Instance()->OnPause(false);
     KelDialogManager::Instance()->DoHideMe(DialogName, true);
 }
 
@@ -115,8 +112,7 @@ Routine PausePopup::AfterRealTime(float seconds, std::function<void()> action) {
 
 namespace {
 
-Toggle* MakeSwitch(PausePopup* popup, const std::string& name, Transform& parent, Vector2 pos, const std::string& caption,
-                   Ref<Text>& state) {
+Toggle* MakeSwitch(const std::string& name, Transform& parent, Vector2 pos, const std::string& caption, Ref<Text>& state) {
     PopupLayout::Label(name + "Caption", parent, {pos.x - 260, pos.y}, {300, 80}, 44, Color::white())->text = caption;
     Image* box = PopupLayout::Panel(name, parent, pos, {110, 80}, Color(0.3f, 0.3f, 0.35f, 1));
     Image* mark = PopupLayout::Panel("Checkmark", box->gameObject()->transform(), {0, 0}, {80, 56}, Color(0.3f, 0.85f, 0.4f, 1));
@@ -124,7 +120,6 @@ Toggle* MakeSwitch(PausePopup* popup, const std::string& name, Transform& parent
     Toggle* toggle = box->gameObject()->AddComponent<Toggle>();
     toggle->graphic = mark;
     state = PopupLayout::Label(name + "State", parent, {pos.x + 170, pos.y}, {200, 80}, 44, Color::white());
-    (void)popup;
     return toggle;
 }
 
@@ -140,10 +135,10 @@ void PausePopup::Build(GameObject& root) {
     Transform& body = panel->gameObject()->transform();
     PopupLayout::Label("Title", body, {0, 270}, {800, 90}, 60, Color::white())->text = "PAUSE";
 
-    Toggle* music = MakeSwitch(popup, "ToggleMusic", body, {60, 150}, "Music", popup->_textMusicState);
+    Toggle* music = MakeSwitch("ToggleMusic", body, {60, 150}, "Music", popup->_textMusicState);
     music->onValueChanged.Add(popup, &PausePopup::OnToggleMusic);
     popup->_toggleMusic = music;
-    Toggle* sfx = MakeSwitch(popup, "ToggleSFX", body, {60, 40}, "Sound", popup->_textSFXState);
+    Toggle* sfx = MakeSwitch("ToggleSFX", body, {60, 40}, "Sound", popup->_textSFXState);
     sfx->onValueChanged.Add(popup, &PausePopup::OnToggleSFX);
     popup->_toggleSFX = sfx;
 

@@ -29,19 +29,39 @@ bool AdminCommands::MaintenanceOn() {
     return PlayerAccounts::MaintenanceOn(*db);
 }
 
+namespace {
+// Rewrites the `whiteList` of title data "WiteList" (its other fields kept; made when absent).
+void EditWhiteList(SqliteConnection& db, const std::string& displayName, bool add) {
+    SqliteTransaction tx(db, SqliteTransaction::Kind::Write);
+    nlohmann::json record = nlohmann::json::object();
+    {
+        auto q = db.Query("SELECT value FROM title_data WHERE key = ?", std::string(PlayerAccounts::kWhiteListKey));
+        if (q.Next()) {
+            nlohmann::json stored = nlohmann::json::parse(q.Text(0), nullptr, false);
+            if (stored.is_object()) record = std::move(stored);
+        }
+    }
+    if (!record.contains("mainTenance")) record["mainTenance"] = false;
+    nlohmann::json list = nlohmann::json::array();
+    for (const std::string& name : PlayerAccounts::WhiteList(db))
+        if (name != displayName) list.push_back(name);
+    if (add) list.push_back(displayName);
+    record["whiteList"] = std::move(list);
+    db.Run("INSERT INTO title_data(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+           std::string(PlayerAccounts::kWhiteListKey), record.dump());
+    tx.Commit();
+}
+} // namespace
+
 void AdminCommands::AddToWhiteList(const std::string& displayName) {
     if (!IsCleanText(displayName, 64)) throw InvalidField("DisplayName", "Not a display name.");
     auto db = title.Pool().Acquire();
-    SqliteTransaction tx(*db, SqliteTransaction::Kind::Write);
-    db->Run("INSERT OR IGNORE INTO white_list(display_name) VALUES(?)", displayName);
-    tx.Commit();
+    EditWhiteList(*db, displayName, true);
 }
 
 void AdminCommands::RemoveFromWhiteList(const std::string& displayName) {
     auto db = title.Pool().Acquire();
-    SqliteTransaction tx(*db, SqliteTransaction::Kind::Write);
-    db->Run("DELETE FROM white_list WHERE display_name = ?", displayName);
-    tx.Commit();
+    EditWhiteList(*db, displayName, false);
 }
 
 void AdminCommands::SetBanned(const std::string& playerId, bool banned) {

@@ -1,5 +1,7 @@
 #include "server/PlayerAccounts.h"
 
+#include <nlohmann/json.hpp>
+
 #include "server/ApiError.h"
 #include "server/RandomId.h"
 #include "server/TitleStore.h"
@@ -93,9 +95,24 @@ bool PlayerAccounts::MaintenanceOn(SqliteConnection& db) {
     return TitleStore::Meta(db, "maintenance").value_or("0") == "1";
 }
 
+std::vector<std::string> PlayerAccounts::WhiteList(SqliteConnection& db) {
+    std::vector<std::string> out;
+    auto q = db.Query("SELECT value FROM title_data WHERE key = ?", std::string(kWhiteListKey));
+    if (!q.Next()) return out;
+    nlohmann::json record = nlohmann::json::parse(q.Text(0), nullptr, false);
+    if (!record.is_object()) return out;
+    auto list = record.find("whiteList");
+    if (list == record.end() || !list->is_array()) return out;
+    for (const auto& name : *list)
+        if (name.is_string()) out.push_back(name.get<std::string>());
+    return out;
+}
+
 bool PlayerAccounts::IsWhiteListed(SqliteConnection& db, const std::string& displayName) {
-    auto q = db.Query("SELECT 1 FROM white_list WHERE display_name = ?", displayName);
-    return q.Next();
+    if (displayName.empty()) return false;
+    for (const std::string& name : WhiteList(db))
+        if (name == displayName) return true;
+    return false;
 }
 
 void PlayerAccounts::CheckAccess(SqliteConnection& db, bool banned, const std::optional<std::string>& displayName) {

@@ -50,6 +50,10 @@ public:
     // display name is not on the white list (NotAuthorizedByTitle).
     static void CheckAccess(SqliteConnection& db, bool banned, const std::optional<std::string>& displayName);
     static bool MaintenanceOn(SqliteConnection& db);
+    // The one maintenance white list: title data "WiteList", its `whiteList` of full display
+    // names ("Nick#KR"), the record the game reads too. An absent or unreadable record is empty.
+    static constexpr const char* kWhiteListKey = "WiteList";
+    static std::vector<std::string> WhiteList(SqliteConnection& db);
     static bool IsWhiteListed(SqliteConnection& db, const std::string& displayName);
 
     static std::vector<std::string> Tags(SqliteConnection& db, const std::string& playerId);

@@ -8,7 +8,7 @@
 #include "app/account/NationFlagList.h"
 #include "app/account/NetWorkErrorToastPopup.h"
 #include "app/account/NewDriverCreatePopup.h"
-#include "app/account/NickNameCreatePopup.h"
+#include "app/signin/NickNameCreatePopup.h"
 #include "app/account/PlatformSignin.h"
 #include "app/account/SignInWithPlayerIdPopup.h"
 #include "app/dialog/DialogRegistry.h"

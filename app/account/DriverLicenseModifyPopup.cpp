@@ -3,7 +3,7 @@
 #include "app/account/AccountUi.h"
 #include "app/account/CountrySelectPopup.h"
 #include "app/account/DriverCard.h"
-#include "app/account/NickNameCreatePopup.h"
+#include "app/signin/NickNameCreatePopup.h"
 #include "app/core/KelCoroutine.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"

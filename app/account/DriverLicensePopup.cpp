@@ -4,7 +4,7 @@
 #include "app/account/CountrySelectPopup.h"
 #include "app/account/DriverCard.h"
 #include "app/account/GeoIpLookup.h"
-#include "app/account/NickNameCreatePopup.h"
+#include "app/signin/NickNameCreatePopup.h"
 #include "app/account/SignInWithPlayerIdPopup.h"
 #include "app/controller/GameController.h"
 #include "app/data/DataTable.h"

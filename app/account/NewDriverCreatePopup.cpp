@@ -2,7 +2,7 @@
 
 #include "app/account/AccountUi.h"
 #include "app/account/GeoIpLookup.h"
-#include "app/account/NickNameCreatePopup.h"
+#include "app/signin/NickNameCreatePopup.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/popup/PopupLayout.h"

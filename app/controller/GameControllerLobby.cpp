@@ -59,31 +59,13 @@ DialogCallBackDelegate ShownAs(HUDType type) {
     return [type](KelDialog*) { Layout(type); };
 }
 
+// The switcher's scene; without a switcher on the application object, the active scene's.
 Scenes NowScene() {
-    SceneController* switcher = Engine::FindObjectOfType<SceneController>();
-    return switcher ? switcher->nowScene() : Scenes::ScLogin;
+    if (SceneController* switcher = GameController::Instance()->sceneController()) return switcher->nowScene();
+    return SceneController::StringToGameScenes(SceneManager::GetActiveScene().name);
 }
 
 bool RaceOrLoading() { return PF_GamePlay::isRaceTime || PF_GamePlay::isLoadingInprogress; }
-
-// The frame-stepped delay: wait two frames, subtract twice the unscaled frame time, until
-// the delay is used up; a delay of zero or less runs at once.
-Routine DelayAction(std::function<void()> action, float delay) {
-    float remaining = delay;
-    while (remaining > 0) {
-        co_await Frames(2);
-        remaining -= 2.0f * static_cast<float>(Time::unscaledDeltaTime());
-    }
-    action();
-}
-
-void RunDelayed(std::function<void()> action, float delay) {
-    if (delay <= 0) {
-        action();
-        return;
-    }
-    if (GameController* controller = GameController::Instance()) controller->StartRoutine(DelayAction(std::move(action), delay));
-}
 
 } // namespace
 
@@ -202,7 +184,7 @@ void GameController::OnClickRaceLobby() {
     Click();
     if (!Dialogs().CanOpenPopUp("RaceLobbyPopup")) return;
     HideHud(0.1f, [] {
-        RunDelayed(
+        GameController::Instance()->IEDelayAction(
             [] {
                 Dialogs().DoShow("RaceLobbyPopup", {}, false, [](KelDialog*) {
                     Layout(HUDType::RaceLobby);

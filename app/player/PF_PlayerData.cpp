@@ -162,7 +162,6 @@ void PF_PlayerData::SdM(const std::vector<int>& ids, std::function<void(bool)> d
         });
 }
 
-
 namespace {
 // The event's end as the title data gives it: a date ("2024-03-31", its midnight UTC) or an
 // ISO date and time; anything else is no date.

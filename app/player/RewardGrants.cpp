@@ -48,8 +48,8 @@ void OpenRewardDialog(MissionRewardPopup::PopupData data, std::function<void()> 
 
 void PF_PlayerData::ShowReward(std::function<void()> callback) {
     // The dialog only shows these rows; the managers grant their own pending rewards.
-    static RewardDataList shown;
-    shown = RewardDataList{};
+    auto list = std::make_shared<RewardDataList>();
+    RewardDataList& shown = *list;
     bool battlePass = false;
     for (const RewardSource& source : rewardSources) {
         RewardDataList* list = source.list ? source.list() : nullptr;
@@ -59,7 +59,8 @@ void PF_PlayerData::ShowReward(std::function<void()> callback) {
         battlePass = battlePass || source.battlePass;
     }
     MissionRewardPopup::PopupData data;
-    data.rewardDataList = &shown;
+    data.rewardDataList = list.get();
+    data.ownedList = list;
     data.showMoneyBox = battlePass;
     data.rewardToServer = false;
     data.title = "Lobby/str_MailRewardTitle";

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 class RewardDataList;
@@ -14,6 +15,9 @@ public:
     struct PopupData {
         // The list shown and, with rewardToServer, granted (the same object, never a copy).
         RewardDataList* rewardDataList = nullptr;
+        // Keeps a list made for this dialog alive as long as the dialog's data (empty when the
+        // list belongs to a manager or a screen).
+        std::shared_ptr<RewardDataList> ownedList;
         // The fly-in shows the gold box.
         bool showMoneyBox = false;
         // Localisation key of the title.

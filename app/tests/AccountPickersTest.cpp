@@ -13,7 +13,7 @@
 #include "app/account/GeoIpLookup.h"
 #include "app/account/NetWorkErrorToastPopup.h"
 #include "app/account/NewDriverCreatePopup.h"
-#include "app/account/NickNameCreatePopup.h"
+#include "app/signin/NickNameCreatePopup.h"
 #include "app/audio/AudioContainer.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,7 +8,6 @@
 #include "app/economy/PF_MailManager.h"
 #include "app/economy/PF_MissionManager.h"
 #include "app/economy/PF_VisitLogs.h"
-#include "server/CloudScriptRegistry.h"
 
 using namespace drift;
 using Strings = std::vector<std::string>;
@@ -152,22 +153,33 @@ protected:
         PF_PlayerData::MailBox.lastSeq = 4;
         PF_PlayerData::MailBox.mailList = {{4, 2, now, 7, ""}, {1, 1, now - week - 1, 0, ""},
                                            {3, 1, now - week, 0, ""}, {2, 1, now, 0, ""}};
-        // The service's mailbox as the mail function keeps it.
-        if (!service.Functions().Find("RmM"))
-            service.Functions().Register("RmM", [this](server::CloudScriptContext& context) {
-                removed.clear();
-                for (const auto& seq : context.Argument()["MailList"]) removed.push_back(seq.get<int>());
-                QV_MailBox box = stored;
-                std::erase_if(box.mailList, [&](const QV_Mail& mail) {
-                    return std::find(removed.begin(), removed.end(), mail.seq) != removed.end();
-                });
-                return server::CloudScriptContext::Json::parse(DumpJson(ToJson(box)));
-            });
-        stored = PF_PlayerData::MailBox;
+        // The same mailbox on the service, where only its functions write it.
+        service.Admin().SetReadOnlyData(PF_PlayerData::PlayerId, "MailBox", DumpJson(ToJson(PF_PlayerData::MailBox)));
+    }
+    // The mailbox the service holds.
+    QV_MailBox ServiceMailBox() {
+        GetUserDataRequest request;
+        request.Keys = std::vector<std::string>{"MailBox"};
+        std::optional<QV_MailBox> box;
+        PF_Client::Get().GetUserReadOnlyData(
+            request,
+            [&](const GetUserDataResult& result) {
+                auto it = result.Data.find("MailBox");
+                box = it == result.Data.end() ? QV_MailBox{}
+                                              : FromJsonText<QV_MailBox>(it->second.Value.value_or("")).Value();
+            },
+            [&](const BackendError&) { box = QV_MailBox{}; });
+        EXPECT_TRUE(StepUntil([&] { return box.has_value(); }));
+        return box.value_or(QV_MailBox{});
+    }
+    // The "MailList" of the last "RmM" sent.
+    Json RemovedList() {
+        const auto& calls = Fake().Calls();
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->body.value("FunctionName", "") == "RmM") return it->body["FunctionParameter"]["MailList"];
+        return Json();
     }
     PF_MailManager& mail = PF_PlayerData::mailManager;
-    QV_MailBox stored;
-    std::vector<int> removed;
 };
 
 TEST_F(MailTest, ExpiredMailLeavesUnrewardedAndReadMailIsDeletedThenGranted) {
@@ -190,7 +202,7 @@ TEST_F(MailTest, ExpiredMailLeavesUnrewardedAndReadMailIsDeletedThenGranted) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Sent(before), (Strings{"ExecuteCloudScript RmM", "WritePlayerEvent Change_Mail",
                                      "AddUserVirtualCurrency GC 80", "AddUserVirtualCurrency GM 7"}));
-    EXPECT_EQ(removed, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(RemovedList().dump(), "[1,2,3,4]");
     const Json body = EventBody("Change_Mail");
     EXPECT_EQ(KeysOf(body), (Strings{"prevMailBox", "readMail", "rewardList", "carList", "curMailBox"}));
     EXPECT_EQ(body["readMail"].dump(), "[1,2,3,4]");
@@ -201,6 +213,7 @@ TEST_F(MailTest, ExpiredMailLeavesUnrewardedAndReadMailIsDeletedThenGranted) {
     EXPECT_EQ(ServiceBalance("GC"), 80);
     EXPECT_EQ(ServiceBalance("GM"), 7);
     EXPECT_EQ(StoredEvents(), (Strings{"Change_Mail"}));
+    EXPECT_TRUE(ServiceMailBox().mailList.empty());
 }
 
 TEST_F(MailTest, NothingQueuedCallsNothingAndATransportErrorGrantsNothing) {
@@ -213,7 +226,7 @@ TEST_F(MailTest, NothingQueuedCallsNothingAndATransportErrorGrantsNothing) {
 
     mail.ReadMailOnce(2);
     EXPECT_EQ(mail.GetMailCount(), 2);
-    Fake().Drop("ExecuteCloudScript");
+    Fake().TimeOut("ExecuteCloudScript");
     before = CallCount();
     overlayEvents.clear();
     mail.UpdateData();
@@ -222,6 +235,9 @@ TEST_F(MailTest, NothingQueuedCallsNothingAndATransportErrorGrantsNothing) {
     EXPECT_EQ(overlayEvents.back(), Events::LeaveNetworkBusy);
     EXPECT_EQ(ServiceBalance("GC"), 0);
     EXPECT_TRUE(StoredEvents().empty());
+    EXPECT_EQ(ServiceMailBox().mailList.size(), 4u) << "nothing was deleted";
+    mail.Init();
+    EXPECT_NE(mail.FindMail(2), nullptr) << "the read mail comes back on the next visit";
 }
 
 class BattlePassTest : public EconomyWorld {
@@ -339,8 +355,46 @@ TEST_F(VisitLogTest, LogsReportOnlyWhatTheyMustAndNeverGrant) {
     EXPECT_EQ(EventBody("Result_LootBox")["spendMoney"].dump(), R"({"GM":600})");
     EXPECT_EQ(EventBody("Change_Shop")["rewardList"].dump(), R"([{"vcKey":"car_031","amount":8}])");
     EXPECT_EQ(EventBody("Change_Shop")["purchaseList"].dump(), R"(["bundle_01"])");
-    EXPECT_EQ(StoredEvents(), (Strings{"Result_LootBox", "Change_Shop"}));
+    Strings stored = StoredEvents();
+    std::sort(stored.begin(), stored.end());   // sent in the same frame: either may land first
+    EXPECT_EQ(stored, (Strings{"Change_Shop", "Result_LootBox"}));
     EXPECT_EQ(ServiceBalance("GM"), 0) << "visit logs never grant";
+}
+
+} // namespace
+
+namespace {
+
+// Steps frames until `seconds` of game time have passed.
+void Wait(double seconds) {
+    const double end = Time::time() + seconds;
+    while (Time::time() < end) Engine::StepFrame();
+}
+
+TEST_F(VisitLogTest, FirstEntryOfABackendDaySendsBothSnapshotsOnce) {
+    auto firstEntries = [this] {
+        Strings names;
+        for (const std::string& op : Sent())
+            if (op.starts_with("WritePlayerEvent FirstEnter")) names.push_back(op.substr(17));
+        return names;
+    };
+    GameController& controller = *GameController::Instance();
+    controller.SaveFirstEnterPlayerData();
+    Wait(3.9);
+    EXPECT_TRUE(firstEntries().empty());
+    Wait(0.2);
+    ASSERT_TRUE(StepUntil([&] { return firstEntries().size() == 1; }));
+    EXPECT_EQ(firstEntries(), (Strings{"FirstEnter_Player"}));
+    EXPECT_EQ(KeysOf(EventBody("FirstEnter_Player")), (Strings{"PlayerData"}));
+    Wait(1.25);
+    ASSERT_TRUE(StepUntil([&] { return firstEntries().size() == 2; }));
+    EXPECT_EQ(KeysOf(EventBody("FirstEnter_Garage")), (Strings{"Garage"}));
+
+    // The same backend day again: nothing more.
+    controller.SaveFirstEnterPlayerData();
+    Wait(6.0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(firstEntries().size(), 2u);
 }
 
 } // namespace

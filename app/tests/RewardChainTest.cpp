@@ -3,9 +3,11 @@
 #include "ProgressFixture.h"
 
 #include "app/controller/GameController.h"
+#include "app/economy/PF_VisitLogs.h"
 #include "app/overlay/HudFlow.h"
 #include "app/overlay/SceneFlow.h"
 #include "app/player/RewardDataList.h"
+#include "app/popup/MissionRewardPopup.h"
 #include "app/settings/SystemOption.h"
 #include "app/signin/LoginController.h"
 #include "app/store/PF_CloudScript.h"
@@ -30,12 +32,26 @@ struct HudRecorder : HudFlow {
     void InitFakeCurrency() override { calls.push_back("InitFakeCurrency"); }
 };
 
+// Stands in for the lobby's reward dialog: keeps the data it was opened with.
+struct RewardDialogProbe : KelDialog {
+    static inline std::optional<MissionRewardPopup::PopupData> opened;
+    void OnSet(const std::any& data) override { opened = std::any_cast<MissionRewardPopup::PopupData>(data); }
+    static void Build(GameObject& root) {
+        root.EnsureRectTransform().StretchToParent();
+        root.AddComponent<RewardDialogProbe>()->SetDialogType(Type::Popup);
+    }
+};
+
 class RewardChainTest : public ProgressTest {
 protected:
     void SetUp() override {
         ProgressTest::SetUp();
         hud = std::make_shared<HudRecorder>();
         HudFlow::SetCurrent(hud);
+    }
+    void TearDown() override {
+        PF_PlayerData::rewardSources.clear();
+        ProgressTest::TearDown();
     }
     // The title data (car tables, loot-box quantities) and the catalog (gem prices).
     void LoadTitle() {
@@ -62,7 +78,8 @@ TEST_F(RewardChainTest, CurrenciesGoOutOneAfterTheOtherInFirstAddedOrderThenTheC
     list.AddCurrency("GM", 5);
     list.AddCurrency("GC", 50);
     list.AddCarQuantityId("car_065", 1);   // not owned: always a car entry
-    ASSERT_EQ(list.Count(), 3);
+    list.AddCarQuantityId("car_033", 0);   // owned, short of its maximum
+    ASSERT_EQ(list.Count(), 4);
     EXPECT_EQ(list.rewardDataList[0].id, "GC");
     EXPECT_EQ(list.rewardDataList[0].amount, 150);
     EXPECT_EQ(list.rewardDataList[2].isCar, true);
@@ -74,17 +91,23 @@ TEST_F(RewardChainTest, CurrenciesGoOutOneAfterTheOtherInFirstAddedOrderThenTheC
     EXPECT_EQ(Adds().size(), 1u) << "the gems wait for the gold's answer";
     Settle();
     EXPECT_EQ(Adds(), (std::vector<std::pair<std::string, int>>{{"GC", 150}, {"GM", 5}}));
+    std::vector<std::string> sequence;
+    for (const auto& call : fake->Calls()) {
+        if (call.path == "/Client/AddUserVirtualCurrency") sequence.push_back(call.body["VirtualCurrency"]);
+        if (call.path == "/Client/ExecuteCloudScript") sequence.push_back(call.body["FunctionName"]);
+    }
+    EXPECT_EQ(sequence, (std::vector<std::string>{"GC", "GM", "GrantLootBoxItem"}));
     auto grants = SentFunction("GrantLootBoxItem");
     ASSERT_EQ(grants.size(), 1u);
     EXPECT_EQ(grants[0]["FunctionParameter"]["GemAmount"], 0);
-    EXPECT_EQ(grants[0]["FunctionParameter"]["ItemIds"].size(), 1u);
+    EXPECT_EQ(grants[0]["FunctionParameter"]["ItemIds"].size(), 2u);
     EXPECT_EQ(PF_PlayerData::GetMoney("GC"), 150);
     EXPECT_EQ(PF_PlayerData::GetMoney("GM"), 5);
     EXPECT_NE(PF_PlayerData::GetCarItem("car_065"), nullptr) << "the car entered the garage";
     EXPECT_EQ(hud->calls, (std::vector<std::string>{"UpdateVirtualCurrency(true)", "InitFakeCurrency"}));
     EXPECT_EQ(OverlayCount(Events::EnterNetworkBusy), OverlayCount(Events::LeaveNetworkBusy));
     EXPECT_TRUE(list.GetRewardVcList().empty());
-    EXPECT_EQ(list.GetRewardCarList().size(), 1u) << "the cars stay with the list";
+    EXPECT_EQ(list.GetRewardCarList().size(), 2u) << "the cars stay with the list";
 }
 
 TEST_F(RewardChainTest, AMaxedCarTurnsIntoItsGemPriceCountingThePartsAlreadyPending) {
@@ -109,6 +132,41 @@ TEST_F(RewardChainTest, AMaxedCarTurnsIntoItsGemPriceCountingThePartsAlreadyPend
     RewardDataList maxed;
     EXPECT_TRUE(maxed.AddCarQuantityId("car_001", 0));
     EXPECT_EQ(maxed.vcJobItemController.FindById("GM")->amount, 100) << "whatever the quantity id";
+}
+
+TEST_F(RewardChainTest, TheRewardDialogShowsTheManagersRowsOrOneListWithItsFlags) {
+    DialogRegistry::Register(MissionRewardPopup::DialogName, &RewardDialogProbe::Build);
+    RewardDialogProbe::opened.reset();
+    RewardDataList mail, pass;
+    mail.AddCurrency("GC", 30);
+    pass.AddCurrency("GM", 2);
+    PF_PlayerData::rewardSources = {{[&] { return &mail; }, false}, {[] { return nullptr; }, false},
+                                    {[&] { return &pass; }, true}};
+    int closed = 0;
+    PF_PlayerData::ShowReward([&] { ++closed; });
+    Engine::StepFrames(5);
+    ASSERT_TRUE(RewardDialogProbe::opened);
+    EXPECT_EQ(RewardDialogProbe::opened->title, "Lobby/str_MailRewardTitle");
+    EXPECT_TRUE(RewardDialogProbe::opened->showMoneyBox) << "the battle pass contributed";
+    EXPECT_FALSE(RewardDialogProbe::opened->rewardToServer);
+    EXPECT_TRUE(RewardDialogProbe::opened->fakeCurrency);
+    ASSERT_NE(RewardDialogProbe::opened->rewardDataList, nullptr);
+    EXPECT_EQ(RewardDialogProbe::opened->rewardDataList->Count(), 2);
+    EXPECT_EQ(mail.Count(), 0) << "the rows moved to the dialog";
+    EXPECT_EQ(mail.GetRewardVcList().size(), 1u) << "the grants stay with the manager";
+    manager->DoHideMe(MissionRewardPopup::DialogName);
+    Engine::StepFrames(5);
+    EXPECT_EQ(closed, 1);
+
+    RewardDataList once;
+    once.AddCurrency("LT", 1);
+    PF_PlayerData::ShowRewardOnce(once, true, false, false, true);
+    Engine::StepFrames(5);
+    EXPECT_EQ(RewardDialogProbe::opened->title, "Mission/str_TitleQuestReward");
+    EXPECT_EQ(RewardDialogProbe::opened->rewardDataList, &once) << "the same list, no copy";
+    EXPECT_TRUE(RewardDialogProbe::opened->rewardToServer);
+    EXPECT_FALSE(RewardDialogProbe::opened->fakeCurrency);
+    EXPECT_TRUE(RewardDialogProbe::opened->cashInAdvance);
 }
 
 TEST_F(RewardChainTest, AGuardRefusalEndsTheChainWithoutItsCompletion) {

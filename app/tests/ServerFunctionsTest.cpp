@@ -2,6 +2,7 @@
 // answer changes, and in which order the callers hear of it.
 #include "ProgressFixture.h"
 
+#include "app/controller/GameController.h"
 #include "platform/prefs/KeyedSaveFile.h"
 #include "platform/standins/AnalyticsRecorder.h"
 #include "platform/time/Calendar.h"
@@ -123,6 +124,88 @@ TEST_F(ServerFunctionsTest, BalancesFollowEachRowsRuleForTheCodeTheyWrite) {
     EXPECT_GT(PF_PlayerData::GetMoney("GC"), 0);
 }
 
+TEST_F(ServerFunctionsTest, RewardsLandInTheBalancesOnceAndASecondClaimChangesNothing) {
+    ListenToErrors();
+    struct Case {
+        const char* name;
+        const char* code;
+        int gain;
+        std::function<void(std::function<void()>)> claim;   // runs its argument when answered
+    };
+    const std::vector<Case> cases = {
+        {"level-up reward", "GM", 10,
+         [](auto done) { PF_PlayerData::GrantLvelUpReward(2, [done](bool ok) { if (ok) done(); }); }},
+        {"tournament reward", "GC", 5000,
+         [](auto done) { PF_PlayerData::GrantTournamentReward(1, [done](bool ok) { if (ok) done(); }); }},
+        {"tutorial reward", "LT", 5,
+         [](auto done) { PF_PlayerData::GrantTutorialReward("OptionInfo", false, [done](bool ok) { if (ok) done(); }); }},
+        {"mission reward with an advert", "GM", 250,
+         [](auto done) { PF_PlayerData::ClaimMissionReward(1, true, done); }},
+    };
+    for (const Case& c : cases) {
+        const int before = PF_PlayerData::GetMoney(c.code);
+        int answered = 0;
+        c.claim([&] { ++answered; });
+        Settle();
+        EXPECT_EQ(answered, 1) << c.name;
+        EXPECT_EQ(PF_PlayerData::GetMoney(c.code), before + c.gain) << c.name;
+        const size_t errors = errorEvents.size();
+        c.claim([&] { ++answered; });
+        Settle();
+        EXPECT_EQ(answered, 1) << c.name << ": a refusal answers nobody";
+        EXPECT_EQ(errorEvents.size(), errors + 1) << c.name << ": and is reported once";
+        EXPECT_EQ(PF_PlayerData::GetMoney(c.code), before + c.gain) << c.name;
+    }
+
+    // A coupon: its grant once, then the empty answer.
+    std::vector<std::pair<std::string, int>> redeemed;
+    PF_PlayerData::Redeem("WELCOME", GameController::ServerTime(),
+                          [&](const std::string& code, int amount) { redeemed.emplace_back(code, amount); });
+    Settle();
+    PF_PlayerData::Redeem("WELCOME", GameController::ServerTime(),
+                          [&](const std::string& code, int amount) { redeemed.emplace_back(code, amount); });
+    Settle();
+    ASSERT_EQ(redeemed.size(), 2u);
+    EXPECT_FALSE(redeemed[0].first.empty());
+    EXPECT_GT(redeemed[0].second, 0);
+    EXPECT_EQ(redeemed[1], (std::pair<std::string, int>{"", 0}));
+}
+
+TEST_F(ServerFunctionsTest, AnEvolutionAndARefundChangeTheServiceAndTheDevice) {
+    Grant("GC", 100000);
+    std::optional<bool> granted;
+    PF_PlayerData::GrantLootBoxItems(std::vector<QV_Car>(10, QV_Car("car_001", 4)), 0, [&](bool ok) { granted = ok; });
+    Settle();
+    ASSERT_EQ(granted, true);
+    const QV_O_CarItem before = *PF_PlayerData::GetCarItem("car_001");
+    const int gold = PF_PlayerData::GetMoney("GC");
+    std::optional<bool> evolved;
+    PF_PlayerData::EvolutionCar("car_001", 0, [&](bool ok) { evolved = ok; });
+    Settle();
+    ASSERT_EQ(evolved, true);
+    EXPECT_EQ(PF_PlayerData::GetCarItem("car_001")->star, before.star + 1);
+    EXPECT_LT(PF_PlayerData::GetCarItem("car_001")->partsCount, before.partsCount);
+    EXPECT_LE(PF_PlayerData::GetMoney("GC"), gold);
+
+    // A subtraction refunded within its window: the balance comes back through the reload.
+    Grant("GM", 80);
+    std::optional<bool> subtracted, refunded;
+    PF_PlayerData::SubtractUserVirtualCurrency(30, "GM", [&](bool ok) { subtracted = ok; });
+    Settle();
+    ASSERT_EQ(subtracted, true);
+    EXPECT_EQ(PF_PlayerData::GetMoney("GM"), 50);
+    PF_PlayerData::RefundLootBoxItem("GM", 30, [&](bool ok) { refunded = ok; });
+    Settle();
+    EXPECT_EQ(refunded, true);
+    EXPECT_EQ(PF_PlayerData::GetMoney("GM"), 80);
+    // The same refund again finds nothing left to refund: refused, no answer.
+    refunded.reset();
+    PF_PlayerData::RefundLootBoxItem("GM", 30, [&](bool ok) { refunded = ok; });
+    Settle();
+    EXPECT_FALSE(refunded.has_value());
+    EXPECT_EQ(PF_PlayerData::GetMoney("GM"), 80);
+}
+
 TEST_F(ServerFunctionsTest, ChangingTheCarReportsBeforeTheIdChanges) {
     const std::string before = PF_PlayerData::PlayerCarId;
     ASSERT_NE(before, "car_001");
@@ -217,12 +300,12 @@ TEST_F(ServerFunctionsTest, MailFailuresStaySilentAndRemovalAlwaysAnswers) {
     fake->Fail("ExecuteCloudScript", BackendErrorCode::ServiceUnavailable, "down", 503);
     PF_PlayerData::SdM(7, [&](bool ok) { delivered.push_back(ok); });
     Settle();
-    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(delivered, (std::vector<bool>{false}));
     EXPECT_TRUE(errorEvents.empty()) << "a failed delivery reports nothing";
 
     int removed = 0;
     fake->Fail("ExecuteCloudScript", BackendErrorCode::ServiceUnavailable, "down", 503);
-    PF_PlayerData::RemoveMail({1}, [&](bool) { ++removed; });
+    PF_PlayerData::RemoveMail({1}, [&](bool ok) { removed += ok ? 10 : 1; });
     Settle();
     EXPECT_EQ(removed, 1);
     EXPECT_TRUE(errorEvents.empty());

@@ -35,6 +35,7 @@ int PF_PlayerData::PreviousRecord(const std::string& trackKey) {
 void PF_PlayerData::ResetStatics() {
     isOffLineMode = false;
     offLineId.clear();
+    IsGM = false;
     userVirtualCurrencyRechargeTimes.clear();
     TagMaster.clear();
     TagPro.clear();

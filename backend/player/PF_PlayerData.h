@@ -63,9 +63,10 @@ public:
     static inline std::vector<drift::ItemInstance>& PlayerInventory = QV_Data::instance().playerInventory;
     // Guest mode: the offline tutorial without an account.
     static inline bool isOffLineMode = false;
-    // The guest's custom id, under which the driver licence creates the account (the device's
-    // guest credential, LoginController::GetDeviceId). Never logged or shown.
+    // The guest's device id; it becomes the custom id of the account the driver licence creates.
     static inline std::string offLineId;
+    // The display name is on the title's maintenance white list.
+    static inline bool IsGM = false;
     // The recharge state per recharging currency (race tickets).
     static inline std::map<std::string, drift::VirtualCurrencyRechargeTime> userVirtualCurrencyRechargeTimes;
     // Profile-tag texts; nothing reads them.
@@ -159,8 +160,7 @@ public:
     static void GoodMorning(std::function<void(bool, const std::optional<QV_Result_GoodMorning>&)> callback);
     // Server function "SdM": the mail templates `ids` delivered into the mailbox. Not busy. A
     // mailbox that came back is merged into the mailbox, the badge refreshed and `delivered`
-    // answers true; a checked answer without a mailbox, a failed script or a failed call
-    // answers false (and reports nothing).
+    // answers true; anything else answers false. A failed call is never reported.
     static void SdM(const std::vector<int>& ids, std::function<void(bool)> delivered = nullptr);
     static void SdM(int id, std::function<void(bool)> delivered = nullptr) {
         SdM(std::vector<int>{id}, std::move(delivered));

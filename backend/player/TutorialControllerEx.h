@@ -1,5 +1,8 @@
 #pragma once
 
+#include <iterator>
+#include <string>
+
 #include "backend/data/QV_Data.h"
 
 // The story tutorial's steps as the progress record keeps them: the main step in
@@ -56,6 +59,13 @@ public:
         RaceLobby_1_5_Revenge_NickName = 30,
         Create_Driver1 = 31,
     };
+
+    // A sub-step value's name (the key of its lesson row); "" outside the enum.
+    static std::string SubTypeName(int value) {
+        static constexpr const char* kNames[] = {"None", "RaceLobby_1_1_WaitStart", "RaceLobby_1_1_Controll", "RaceLobby_1_1_Drift1", "RaceLobby_1_1_Drift1_Check", "RaceLobby_1_1_Drift2", "RaceLobby_1_1_PerfectDrift1", "RaceLobby_1_1_PerfectDrift1_Check", "RaceLobby_1_1_PerfectDrift2", "RaceLobby_1_2_WaitStart", "RaceLobby_1_2_SuperBoost1", "RaceLobby_1_2_SuperBoost1_Check", "RaceLobby_1_2_SuperBoost2", "RaceLobby_1_3_FirstRacing_Waiting", "RaceLobby_1_3_FirstRacing_Check", "RaceLobby_1_3_FirstRacing1", "RaceLobby_1_4_1_WaitStart", "RaceLobby_1_4_1_RivalRacing_Check", "RaceLobby_1_4_1_RivalRacing1", "RaceLobby_1_4_2_LootBox1", "RaceLobby_1_4_2_LootBox2", "RaceLobby_1_4_3_Garage1", "RaceLobby_1_4_3_Garage1_LevelUp", "RaceLobby_1_4_3_Garage1_LevelUp_Info", "RaceLobby_1_4_3_Garage1_Improve", "RaceLobby_1_4_3_Garage1_Improve_Info", "RaceLobby_1_4_3_Garage2", "RaceLobby_1_5_WaitFor_Race", "RaceLobby_1_5_Revenge_Check", "RaceLobby_1_5_Revenge_Result", "RaceLobby_1_5_Revenge_NickName", "Create_Driver1"};
+        if (value < 0 || value >= static_cast<int>(std::size(kNames))) return "";
+        return kNames[value];
+    }
 
     // Whether the progress record's main step is 1000 or more.
     static bool TutorialDone() {

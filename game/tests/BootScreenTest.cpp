@@ -3,6 +3,7 @@
 #include "ServicesFixture.h"
 #include "game/GameBoot.h"
 #include "platform/render/testing/ScreenshotWindow.h"
+#include "platform/standins/AnalyticsRecorder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/SpriteAtlas.h"
 
@@ -17,19 +18,21 @@ protected:
 };
 } // namespace
 
-// The login scene under a virtual display: the loading bar's fill shows at step 1.
+// The login scene under a virtual display: the loading bar's fill shows at step 2 (the data
+// table), where the start waits while analytics is not ready (the real clock stands still).
 TEST_F(BootScreenTest, TheLoginSceneShowsTheLoadingBarsFill) {
     std::string why;
     auto screen = ScreenshotWindow::Open(&why, /*hidden=*/false);
     if (!screen) GTEST_SKIP() << why;
 
+    AnalyticsRecorder::Shared().SetDependencyStatus(std::nullopt);
     GameBoot::RegisterScenes();
     SceneManager::LoadScene("ScLogin");
     Engine::StepFrames(180);
     ASSERT_TRUE(screen->CaptureFrame());
 
     // The 1450-unit bar on the 1920 x 1080 canvas: at 1280 x 720 it starts at
-    // x = 157 px, 93 px above the bottom; step 1 fills about 88 px of it.
+    // x = 157 px, 93 px above the bottom; step 2 fills about 176 px of it.
     const auto fill = screen->PixelAt(170, 93);
     EXPECT_NEAR(fill.r, 255, 8);
     EXPECT_NEAR(fill.g, std::lround(0.55 * 255), 8);

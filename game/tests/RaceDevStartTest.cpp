@@ -10,6 +10,9 @@
 #include "platform/input/Input.h"
 #include "race/flow/GamePlayController.h"
 #include "race/flow/RaceResultPopup.h"
+#include "race/flow/RoadObstacle.h"
+#include "app/controller/GameController.h"
+#include "app/dialog/KelDialogManager.h"
 
 using namespace drift;
 
@@ -35,7 +38,16 @@ TEST_F(RaceDevStartTest, RacesLeavesAndRacesAgain) {
     EXPECT_TRUE(PF_GamePlay::RecordingDataCompetitor()); // the shipped rival
     // The versus cover goes, EnterTrack comes from the loading screen, the countdown runs.
     ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 20));
-    ASSERT_TRUE(FramesUntil([] { return Result() != nullptr; }, 60 * 200));
+    // The blocks on the far bend hide the car from the camera, and turn see-through.
+    EXPECT_FALSE(Engine::FindObjectsOfType<RoadObstacle>().empty());
+    bool seeThrough = false;
+    ASSERT_TRUE(FramesUntil(
+        [&seeThrough] {
+            for (RoadObstacle* o : Engine::FindObjectsOfType<RoadObstacle>()) seeThrough = seeThrough || !o->Opaque();
+            return Result() != nullptr;
+        },
+        60 * 200));
+    EXPECT_TRUE(seeThrough);
     // Escape leaves for the (placeholder) main lobby.
     Input::QueueKeyDown(KeyCode::Escape);
     ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScMainLobby"; }, 60 * 20));
@@ -47,6 +59,23 @@ TEST_F(RaceDevStartTest, RacesLeavesAndRacesAgain) {
     Input::QueueKeyDown(KeyCode::Return);
     ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScKVD_011"; }, 60 * 20));
     ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 20));
+}
+
+TEST_F(RaceDevStartTest, AReloadWithThePauseDialogOpenReachesTheLoginScene) {
+    GameBoot::RegisterScenes();
+    RaceDevStart::Begin(1, false);
+    ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 40));
+    Input::QueueKeyDown(KeyCode::P);
+    auto paused = [] {
+        const auto& stack = KelDialogManager::Instance()->StackPopUp();
+        return Time::timeScale() == 0 && std::find(stack.begin(), stack.end(), "PausePopup") != stack.end();
+    };
+    ASSERT_TRUE(FramesUntil(paused, 10));
+    Input::QueueKeyUp(KeyCode::P);
+    FramesUntil([] { return false; }, 4);
+    GameController::Instance()->DoReloading();
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScLogin"; }, 60 * 10));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(RaceDevStartTest, AnUnknownTrackQuits) {

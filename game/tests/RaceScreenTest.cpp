@@ -10,6 +10,7 @@
 #include "race/car/BezierCar.h"
 #include "race/flow/GamePlayController.h"
 #include "race/model/CarModelView.h"
+#include "racehud/TrafficLightPopup.h"
 
 using namespace drift;
 
@@ -62,5 +63,35 @@ TEST_F(RaceScreenTest, ThePlayersCarShowsItsBodyColourAndItsEngineRuns) {
     EXPECT_GE(engines, 1);
     EXPECT_TRUE(mc->_soundModule->_nearCamera);
     EXPECT_GT(mc->_soundModule->EngineCurrentRPM(), 3300);
+    screen.reset();
+}
+
+TEST_F(RaceScreenTest, TheStartLightsShowTheirFirstLampLit) {
+    std::string why;
+    auto screen = ScreenshotWindow::Open(&why);
+    if (!screen) GTEST_SKIP() << why;
+    GameBoot::RegisterScenes();
+    RaceDevStart::Begin(1, false);
+    auto firstLit = [] {
+        auto* lights = Engine::FindObjectOfType<TrafficLightPopup>();
+        return lights && lights->gameObject()->activeInHierarchy() &&
+               lights->_lightList[0]->color == lights->_colorOnList[0];
+    };
+    ASSERT_TRUE(FramesUntil(firstLit, 60 * 40));
+    ASSERT_TRUE(screen->CaptureFrame());
+    auto* lights = Engine::FindObjectOfType<TrafficLightPopup>();
+    const Color on = lights->_colorOnList[0];
+    auto near = [](const ScreenshotWindow::Rgb& px, const Color& c) {
+        return std::abs(px.r - static_cast<int>(c.r * 255)) < 40 && std::abs(px.g - static_cast<int>(c.g * 255)) < 40 &&
+               std::abs(px.b - static_cast<int>(c.b * 255)) < 40;
+    };
+    // The first lamp's rectangle is lit; the second one's is still dark.
+    auto [lit, total] = screen->Count(lights->_lightList[0]->gameObject(), [&](const ScreenshotWindow::Rgb& px) { return near(px, on); });
+    ASSERT_GT(total, 0);
+    EXPECT_GT(lit, total * 9 / 10) << lit << " of " << total;
+    const Color off = lights->_colorOffList[1];
+    auto [dark, total2] = screen->Count(lights->_lightList[1]->gameObject(), [&](const ScreenshotWindow::Rgb& px) { return near(px, off); });
+    ASSERT_GT(total2, 0);
+    EXPECT_GT(dark, total2 * 9 / 10) << dark << " of " << total2;
     screen.reset();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lobby/hud/MoneyTransfer.h"
+#include "lobby/hud/TopHudFlow.h"
 #include "lobby/hud/TopHudManager.h"
 #include "platform/core/Core.h"
 #include "platform/reset/ProcessReset.h"
@@ -52,4 +53,15 @@ TEST_F(TopHudManagerTest, MoneyTransferCountsItsClears) {
     MoneyTransfer::Instance()->DoClear();
     MoneyTransfer::Instance()->DoClear();
     EXPECT_EQ(MoneyTransfer::Instance()->clearCount(), 2);
+}
+
+TEST_F(TopHudManagerTest, TheGameDataReachesTheHideTheMailBadgeAndTheFlyInResetThroughTheFlow) {
+    TopHudFlow flow;
+    bool hidden = false;
+    flow.DoHide(0.0f, [&] { hidden = true; }, false);
+    flow.SetMailBoxNotice();
+    flow.InitFakeCurrency();
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(TopHudManager::Instance()->Requests(), (std::vector<std::string>{"DoHide(0)", "SetMailBoxNotice"}));
+    EXPECT_EQ(MoneyTransfer::Instance()->initFakeCurrencyCount(), 1);
 }

@@ -131,7 +131,7 @@ void GamePlayController::ListenProgress(BezierCar* car, int slot) {
 Routine GamePlayController::LoadRoutine() {
     co_await Frames(2);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayMusic(AudioManager::MusicName::TrackMusic01);
-    _rallyNum = 0; // the application controller's rally number lands with it
+    _rallyNum = GameController::Instance()->RallyNumber();
     const data_TrackInfo* row = DataTable::Instance()->GetTrack(PF_GamePlay::selectedTrackKey);
     if (row) _trackInfo = *row;
     else _trackInfo.reset();
@@ -550,7 +550,7 @@ void GamePlayController::RestartRace() {
 
 void GamePlayController::HandlePausePopup() {
     Sound(AudioManager::SoundName::Click);
-    Time::SetTimeScale(0); // GameController::OnPause(true) lands with the application controller
+    GameController::Instance()->OnPause(true);
     KelDialogManager::Instance()->DoShowPopup("PausePopup", PausePopupData{_volMusic, _volSound});
 }
 

@@ -16,6 +16,7 @@
 #include "race/flow/DriftRaceCamera.h"
 #include "race/flow/GamePlayController.h"
 #include "race/flow/RoadObstacle.h"
+#include "race/flow/RaceStart.h"
 #include "race/flow/UIKVDPanel.h"
 #include "race/model/CarModelView.h"
 #include "race/model/CarModels.h"
@@ -25,16 +26,6 @@
 using namespace drift;
 
 namespace {
-
-// Until the application controller raises LoadTrack when a race scene has
-// loaded, the race scene raises it itself, once, in its first frame.
-class RaceSceneStart : public Component {
-public:
-    void Start() override {
-        GamePlayController::RaiseGameplayEvent(PF_GamePlay::GameplayEventTypes::LoadTrack);
-        SetEnabled(false);
-    }
-};
 
 void BuildRibbon(BezierSolution::BezierSpline& spline) {
     std::vector<Vector3> centre;
@@ -129,11 +120,11 @@ void RaceScenes::BuildRaceScene(const std::string& trackName) {
     } else {
         DRIFT_TRACE("race scene " + trackName + ": no track: " + track.Error().Text());
     }
-    GameObject::Create("RaceSceneStart")->AddComponent<RaceSceneStart>();
 }
 
 void RaceScenes::Register() {
     RegisterTemplates();
+    RaceStart::InstallRecordings();
     for (int id = static_cast<int>(SceneController::GameScenes::ScKVD_011);
          id <= static_cast<int>(SceneController::GameScenes::ScKVD_071); ++id) {
         const std::string name = SceneController::ToString(static_cast<SceneController::GameScenes>(id));

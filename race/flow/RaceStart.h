@@ -1,20 +1,15 @@
 #pragma once
 #include <string>
 
-// The race starts the lobby will make (the application controller's
-// OnClickRestartRace and OnClickGoRally), used by the `drift --race` developer
-// start (game/RaceDevStart) until the lobby and the application controller land. A ranked race
-// spends no ticket here and races the rival recording shipped for the track
-// (content/race/rivals/<trackName>.json); a rally races the cached run, the
-// player's stored ghost, else an empty "Ghost".
+// What the race gives the application controller's race starts: the recordings they hand to
+// the race (the stored ghost, the empty ghost, the story opponents), installed as its
+// RaceRecordings; and for the `drift --race` developer start the rival recording shipped for
+// a track (content/race/rivals/<trackName>.json), raced as if the race lobby had fetched it.
 class RaceStart {
 public:
-    // The race state for the race; false (with the reason) for a track the
-    // data table lacks.
+    // Installs the race's recordings for the race starts (called with the race scenes).
+    static void InstallRecordings();
+    // The shipped rival of the track as the race state's rival, the track selected; false
+    // (with the reason) for a track the data table lacks.
     static bool PrepareRankedRace(int trackKey, std::string* why = nullptr);
-    static bool PrepareRally(int trackKey, std::string* why = nullptr);
-    // Loading busy and the versus cover on the overlay, then the change to the
-    // track's race scene.
-    static bool RequestTrackScene(float delay);
-
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FlowFixture.h"
+#include "RaceFlowRig.h"
 #include "app/util/Easing.h"
 #include "platform/core/Core.h"
 #include "platform/pool/Pools.h"
@@ -248,4 +249,43 @@ TEST_F(RaceCameraTest, CautionThenBackWithinItsTransitionEndsExactlyOnTheNormalV
     Frame(30);
     EXPECT_EQ(cam->height, 1);
     EXPECT_EQ(cam->distance, 3.5f);
+}
+
+namespace {
+
+class RaceCameraInSceneTest : public FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        RaceFlowRig::SeedData();
+    }
+    RaceFlowRig rig;
+};
+
+} // namespace
+
+TEST_F(RaceCameraInSceneTest, AnEmptyAngleListOrNoTrackRowGivesAngleZeroAndTheCameraStillFollows) {
+    struct Case {
+        const char* what;
+        bool row;
+        float expected; // the camera's angleOffset after the load
+    };
+    for (const Case& c : {Case{"empty angle list", true, 0}, Case{"no track row", false, 77}}) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        RaceFlowRig::SeedData();
+        if (c.row) DataTable::Instance()->data.trackInfoList[0].angleList.clear();
+        else DataTable::Instance()->data.trackInfoList.clear();
+        rig.BuildScene();
+        DriftRaceCamera* cam = rig.controller->_raceCamera.Get();
+        cam->angleOffset = 77;
+        rig.Frame(clock, 3);
+        ASSERT_TRUE(rig.controller->_isLoadCompleted);
+        EXPECT_EQ(cam->angleOffset, c.expected);
+        ASSERT_EQ(cam->Target(), rig.controller->_playerCar->gameObject());
+        rig.Frame(clock, 2);
+        const Vector3 car = rig.controller->_playerCar->transform().position();
+        const Vector3 at = cam->transform().position();
+        EXPECT_NEAR(std::hypot(at.x - car.x, at.z - car.z), 40, 0.01f);
+    }
 }

@@ -20,6 +20,16 @@
 
 namespace racetest {
 
+// What the application controller does when a race scene has loaded, in the scene's first
+// frame: LoadTrack on the race channel.
+class RaisesLoadTrack : public drift::Component {
+public:
+    void Start() override {
+        GamePlayController::RaiseGameplayEvent(PF_GamePlay::GameplayEventTypes::LoadTrack);
+        SetEnabled(false);
+    }
+};
+
 inline std::shared_ptr<RecordingData> ShippedRival(const std::string& track = "ScKVD_011") {
     std::ifstream in(std::string(DRIFT_SOURCE_DIR) + "/content/race/rivals/" + track + ".json");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -82,6 +92,7 @@ struct RaceFlowRig {
         RaceScenes::RegisterTemplates();
         drift::SceneManager::Register("ScKVD_011", 7, [] { RaceScenes::BuildRaceScene("ScKVD_011"); });
         drift::SceneManager::LoadScene("ScKVD_011");
+        drift::GameObject::Create("RaisesLoadTrack")->AddComponent<RaisesLoadTrack>();
         controller = drift::Engine::FindObjectOfType<GamePlayController>();
     }
 

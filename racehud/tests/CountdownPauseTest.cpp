@@ -14,6 +14,9 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIDriver.h"
+#include "race/car/BoostCar.h"
+#include "race/car/DriftCar.h"
+#include "race/flow/DriftRaceCamera.h"
 #include "racehud/PausePopup.h"
 #include "racehud/RaceHudTemplates.h"
 #include "racehud/TrafficLightPopup.h"
@@ -247,4 +250,31 @@ TEST_F(PauseKeyTest, TheKeyPPausesTheRaceWithTheLoadVolumesAndAMutedLoadRestores
     EXPECT_EQ(lights->_lightList[1]->color, lamp2);
     popup->OnClickClose();
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(PauseKeyTest, TheHubStandInRoutesTheCarsEventsToTheRaceCamera) {
+    rig.BuildScene();
+    rig.Frame(clock, 3);
+    GamePlayController::RaiseGameplayEvent(Types::EnterTrack);
+    DriftRaceCamera* cam = rig.controller->_raceCamera.Get();
+    BezierCar* player = rig.controller->_playerCar.Get();
+    ASSERT_TRUE(cam && player);
+    EXPECT_EQ(cam->Target(), player->gameObject());
+
+    player->_driftCar->onStartDrift.Invoke();
+    EXPECT_EQ(cam->_remainDriftTime, 0.3f);
+    player->_driftCar->onStopDrift.Invoke(DriftStopType{});
+    EXPECT_EQ(cam->_remainDriftTime, 0.0f);
+    player->_boostCar->onNitroAddNitifyEvent.Invoke(false, 5); // a nitro gain flags a drift again
+    EXPECT_EQ(cam->_remainDriftTime, 0.3f);
+    player->_driftCar->onShortBoost.Invoke();
+    EXPECT_GT(cam->_shortBoostHeight, 9.0f);
+    player->_boostCar->onCurNitroUpdateEvent.Invoke(false, 10);
+    EXPECT_EQ(cam->_boostHeight, 0.0f);
+    player->_boostCar->onCurNitroUpdateEvent.Invoke(true, 10);
+    EXPECT_GT(cam->_boostHeight, 20.0f);
+    player->_driftCar->onShake360.Invoke();
+    ASSERT_EQ(cam->_shakerList.size(), 1u);
+    EXPECT_EQ(cam->_shakerList[0]->positionInfluence, (Vector3{3, 1.5f, 0}));
+    EXPECT_EQ(cam->_shakerList[0]->rotationInfluence, (Vector3{0, 0, 0}));
 }

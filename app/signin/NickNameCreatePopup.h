@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@
 // The nickname editor: a one-line input (10 characters) cleaned of everything but word
 // characters as it changes, a length counter, and Confirm, which refuses names shorter than 3
 // characters and erases the first forbidden word found (the read-only "ES/Filter.bytes",
-// key "TAG_FILTER"). Words are matched and erased as plain text. Loaded by name.
+// key "TAG_FILTER"). Words are matched and erased as plain text. Loaded by name. Its name
+// generator also names the title scene's new accounts.
 class NickNameCreatePopup : public KelDialog {
 public:
     class PopupData {
@@ -34,7 +36,15 @@ public:
     PopupData _popupData;
     std::vector<data_filterInfo> _filterList;
 
-    // A random pronounceable nickname: consonant-vowel syllables, the first capitalised.
+    // "l" is listed twice, so it is drawn twice as often.
+    static constexpr std::array<const char*, 22> CONSONANTS = {"b", "c", "d", "f", "g", "h",  "j",  "k", "l", "m", "l",
+                                                              "n", "p", "q", "r", "s", "sh", "zh", "t", "v", "w", "x"};
+    static constexpr std::array<const char*, 7> VOLWELS = {"a", "e", "i", "o", "u", "ae", "y"};
+
+    // A capitalised consonant (both letters of "sh", "zh") and a vowel, then lower-case
+    // consonant-vowel syllables while fewer than `len` syllable letters were counted (2 per
+    // syllable): 6 gives three syllables of 6 to 12 letters, ending with a vowel. Each entry is
+    // drawn uniformly over its table from the game's random source.
     static std::string GenerateName(int len);
     // `text` without its runs of non-word characters (letters, digits and "_" of any script stay).
     static std::string RemoveNonWordCharacters(const std::string& text);

@@ -1,5 +1,6 @@
-#include "app/account/NickNameCreatePopup.h"
+#include "app/signin/NickNameCreatePopup.h"
 
+#include <cctype>
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -130,14 +131,22 @@ void NickNameCreatePopup::RegisterTemplate() { DialogRegistry::Register(DialogNa
 
 // ---- the generated nickname ----
 
+namespace {
+template <std::size_t N>
+std::string Draw(const std::array<const char*, N>& table) {
+    return table[static_cast<std::size_t>(Random::Range(0, static_cast<int>(N)))];
+}
+} // namespace
+
 std::string NickNameCreatePopup::GenerateName(int len) {
-    static const char* const consonants[] = {"b", "c", "d", "f", "g", "h", "j", "k", "l", "m", "l",
-                                             "n", "p", "q", "r", "s", "sh", "zh", "t", "v", "w", "x"};
-    static const char* const vowels[] = {"a", "e", "i", "o", "u", "ae", "y"};
-    auto draw = [](const char* const* table, int count) { return std::string(table[Random::Range(0, count)]); };
-    std::string first = draw(consonants, 22);
-    for (char& c : first) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::string name = first + draw(vowels, 7);
-    for (int count = 2; count < len; count += 2) name += draw(consonants, 22) + draw(vowels, 7);
+    std::string name = Draw(CONSONANTS);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    name += Draw(VOLWELS);
+    int count = 2;
+    while (count < len) {
+        name += Draw(CONSONANTS);
+        name += Draw(VOLWELS);
+        count += 2;
+    }
     return name;
 }

@@ -1,0 +1,294 @@
+// The title scene end to end, headless, against the real service on loopback: the terms, the
+// login panel, guest mode, the sign-in by the stored kind and the post-login chain up to the
+// (placeholder) main lobby; its gates and its way out when the chain stalls.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/boot/LoadingBarController.h"
+#include "app/controller/GameController.h"
+#include "app/data/DataTable.h"
+#include "app/dialog/KelDialogManager.h"
+#include "app/player/OfflineController.h"
+#include "app/popup/SystemToastPopup.h"
+#include "app/popup/TermsOfUsePopup.h"
+#include "app/popup/ToastPopup.h"
+#include "app/scene/SceneController.h"
+#include "app/signin/AuthenticationController.h"
+#include "app/signin/LoginController.h"
+#include "backend/player/PF_PlayerData.h"
+#include "game/GameBoot.h"
+#include "platform/backend/testing/BackendWorldTest.h"
+#include "platform/device/Device.h"
+#include "platform/fs/Folders.h"
+#include "platform/http/Http.h"
+#include "platform/l10n/Localization.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/standins/AnalyticsRecorder.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIDriver.h"
+#include "platform/tween/Tween.h"
+#include "platform/backend/BackendErrorCode.h"
+
+using namespace drift;
+using LoginType = LoginController::LoginType;
+
+namespace {
+
+class TitleSceneTest : public BackendWorldTest {
+protected:
+    void SetUp() override {
+        BackendWorldTest::SetUp();
+        std::filesystem::create_directories(dir / "device");
+        Folders::SetPersistentDataPath(dir / "device");
+        Preferences::Reset();
+        Canvas::SetScreenSizeOverride({1920, 1080});
+        Http::SetReachableOverride(true);
+        Localization::SetCurrentLanguage("English");
+        GameBoot::RegisterScenes();
+    }
+    void TearDown() override {
+        Http::SetReachableOverride(std::nullopt);
+        BackendWorldTest::TearDown();
+        Folders::Reset();
+        Preferences::Reset();
+    }
+
+    // Frames of 1/60 s with the real clock moving along, until `done` (answers of the service
+    // are waited for between frames).
+    bool Frames(const std::function<bool()>& done, int maxFrames) {
+        for (int k = 0; k < maxFrames; ++k) {
+            if (done()) return true;
+            clock.Advance(1.0 / 60.0);
+            Engine::StepFrame();
+            std::this_thread::yield();
+        }
+        return done();
+    }
+    bool Until(const std::function<bool()>& done, double seconds = 20) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            clock.Advance(1.0 / 60.0);
+            Engine::StepFrame();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    static bool InScene(const std::string& name) { return SceneManager::GetActiveScene().name == name; }
+    // The open dialog of the application's canvas (asking creates no manager of its own).
+    static bool Open(const std::string& dialog) {
+        KelDialogManager* m = KelDialogManager::Registered();
+        if (!m) return false;
+        const auto& stack = m->StackPopUp();
+        GameObject* go = m->GetDialog(dialog);
+        return std::find(stack.begin(), stack.end(), dialog) != stack.end() && go && go->activeInHierarchy();
+    }
+    static bool PanelShown() {
+        GameObject* guest = UIDriver::Find("ButtonGuest");
+        return guest && guest->activeInHierarchy() && UIDriver::IsReachable(guest);
+    }
+    static AuthenticationController* Title() { return Engine::FindObjectOfType<AuthenticationController>(); }
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> out;
+        for (const auto& call : const_cast<TitleSceneTest*>(this)->Fake().Calls()) out.push_back(call.path);
+        return out;
+    }
+    // The server functions called, in order.
+    std::vector<std::string> Functions() {
+        std::vector<std::string> out;
+        for (const auto& call : Fake().Calls())
+            if (call.path == "/Client/ExecuteCloudScript") out.push_back(call.body.value("FunctionName", ""));
+        return out;
+    }
+    // A device that agreed to the terms and signed in with this custom id before (written to
+    // the preferences as the settings keep them: the application object does not exist yet).
+    void StoreLogin(const std::string& customId) {
+        Preferences::SetString("TermOfUse", "OK");
+        Preferences::SetInt("LoginType", static_cast<int>(LoginType::Custom));
+        Preferences::SetString("LoginArg", customId);
+        Fake().Clear();
+    }
+    // An account the service knows, with a name, signed in before from this device.
+    std::string ExistingAccount(const std::string& customId, const std::string& displayName) {
+        BackendClient& client = SignedIn(customId);
+        bool done = false;
+        UpdateUserTitleDisplayNameRequest name;
+        name.DisplayName = displayName;
+        client.UpdateUserTitleDisplayName(
+            name, [&](const UpdateUserTitleDisplayNameResult&) { done = true; },
+            [&](const BackendError& e) {
+                ADD_FAILURE() << e.GenerateErrorReport();
+                done = true;
+            });
+        EXPECT_TRUE(StepUntil([&] { return done; }));
+        StoreLogin(customId);
+        return client.Session().playFabId;
+    }
+};
+
+} // namespace
+
+TEST_F(TitleSceneTest, AFreshInstallTicksTheTermsPlaysAsGuestAndASecondStartSkipsTheTerms) {
+    SceneManager::LoadScene("ScLogin");
+    ASSERT_TRUE(Until([] { return Open(TermsOfUsePopup::DialogName); }));
+    // English: three boxes; the dialog closes the moment the last one is ticked.
+    auto* terms = KelDialogManager::Instance()->GetDialog(TermsOfUsePopup::DialogName)->GetComponent<TermsOfUsePopup>();
+    ASSERT_TRUE(Until([terms] {
+        return terms->agreeList.size() == 3 && !Tween::IsTweening(&terms->_rtContents->transform());
+    }));
+    for (Toggle* box : {terms->_toggleService.Get(), terms->_togglePrivacy.Get(), terms->_toggleGDPR.Get()}) {
+        ASSERT_TRUE(UIDriver::Click(box->gameObject())) << box->gameObject()->name();
+        Frames([] { return false; }, 2);
+    }
+    ASSERT_TRUE(Until(PanelShown));
+    EXPECT_TRUE(GameController::Instance()->systemOption().GetTermOfUse());
+    ASSERT_TRUE(UIDriver::Click("ButtonGuest"));
+    ASSERT_TRUE(Until([] { return InScene("ScMainLobby"); }));
+
+    // The guest's custom id was not known: guest mode with the starter car and the guest profile.
+    const auto paths = Paths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/Client/LoginWithCustomID"), paths.end());
+    EXPECT_TRUE(PF_PlayerData::isOffLineMode);
+    ASSERT_EQ(PF_PlayerData::carList.size(), 1u);
+    EXPECT_EQ(PF_PlayerData::carList[0].carId, "car_001");
+    EXPECT_EQ(PF_PlayerData::PlayerCarId, "car_001");
+    EXPECT_EQ(PF_PlayerData::DisplayName, Localization::Translate("Option/str_Guest"));
+    EXPECT_EQ(PF_PlayerData::Nationflag, "DF");
+    EXPECT_EQ(PF_PlayerData::PlayerData.tutorial, 1);
+    EXPECT_EQ(PF_PlayerData::offLineId, LoginController::Instance().GetDeviceId());
+
+    // A second start of the title goes straight to the panel.
+    SceneController* scenes = GameController::Instance()->sceneController();
+    ASSERT_TRUE(Until([scenes] { return !scenes->changeInProgress(); }));
+    scenes->RequestLoginReload();
+    ASSERT_TRUE(Until([] { return InScene("ScLogin") && Title(); }));
+    ASSERT_TRUE(Until(PanelShown));
+    EXPECT_FALSE(Open(TermsOfUsePopup::DialogName));
+}
+
+TEST_F(TitleSceneTest, AStoredAccountLoadsTheWholeChainAndReachesTheLobby) {
+    const std::string playerId = ExistingAccount("title-existing", "Racer#KR");
+    std::vector<int> steps;
+    auto bar = LoadingBarController::OnLoadingEvent().Subscribe(
+        [&](LoadingBarController::LoadingEventType t) { steps.push_back(static_cast<int>(t)); });
+    SceneManager::LoadScene("ScLogin");
+    ASSERT_TRUE(Until([] { return InScene("ScMainLobby"); }));
+    EXPECT_FALSE(PF_PlayerData::isOffLineMode);
+    EXPECT_EQ(PF_PlayerData::PlayerId, playerId);
+    EXPECT_EQ(PF_PlayerData::DisplayName, "Racer");
+    EXPECT_EQ(PF_PlayerData::PlayerData.tutorial, 1000);
+
+    // The chain's requests in order (others, such as the clock, may come between).
+    const std::vector<std::string> want = {"/Client/LoginWithCustomID", "GoodMorning", "/Client/GetTitleNews",
+                                           "/Client/GetTitleData", "/Client/GetCatalogItems", "CheckIn",
+                                           "/Client/GetUserData", "/Client/GetUserReadOnlyData",
+                                           "/Client/GetPlayerCombinedInfo", "/Client/GetLeaderboardAroundPlayer"};
+    std::vector<std::string> seen;
+    for (const auto& call : Fake().Calls()) {
+        const std::string name =
+            call.path == "/Client/ExecuteCloudScript" ? call.body.value("FunctionName", "") : call.path;
+        if (std::find(want.begin(), want.end(), name) != want.end() &&
+            std::find(seen.begin(), seen.end(), name) == seen.end())
+            seen.push_back(name);
+    }
+    EXPECT_EQ(seen, want);
+    std::vector<int> chainSteps;
+    for (int s : steps)
+        if (s >= 7) chainSteps.push_back(s);
+    EXPECT_EQ(chainSteps, (std::vector<int>{7, 8, 9, 10, 11}));
+}
+
+TEST_F(TitleSceneTest, ANewAccountGetsItsDefaultsAndAGeneratedNameOnItsFirstLoad) {
+    SignedIn("title-new"); // known to the service, without a name
+    StoreLogin("title-new");
+    SceneManager::LoadScene("ScLogin");
+    ASSERT_TRUE(Until([] { return InScene("ScMainLobby"); }));
+
+    int playerDataReads = 0;
+    std::vector<std::string> names;
+    std::vector<Json> statistics;
+    for (const auto& call : Fake().Calls()) {
+        if (call.path == "/Client/GetUserData") ++playerDataReads;
+        if (call.path == "/Client/UpdateUserTitleDisplayName") names.push_back(call.body.value("DisplayName", ""));
+        if (call.path == "/Client/UpdatePlayerStatistics") statistics.push_back(call.body);
+    }
+    EXPECT_EQ(playerDataReads, 2) << "the chain runs again from GetPlayerData";
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(std::regex_match(names[0], std::regex("[A-Z]{1,2}[a-z]+#DF"))) << names[0];
+    ASSERT_EQ(statistics.size(), 1u);
+    EXPECT_EQ(statistics[0]["Statistics"][0].value("StatisticName", ""), "league_point_01");
+    EXPECT_EQ(statistics[0]["Statistics"][0].value("Value", -1), DataTable::Instance()->data.constData.defaultLp);
+    EXPECT_EQ(PF_PlayerData::Nationflag, "DF");
+    EXPECT_FALSE(PF_PlayerData::PlayerData.missionList.empty());
+}
+
+TEST_F(TitleSceneTest, MaintenanceLetsAWhiteListedPlayerInAtThePollAndStopsOthers) {
+    ExistingAccount("title-gm", "Nick#KR");
+    service.Admin().SetMaintenance(true);
+    service.Admin().AddToWhiteList("Nick#KR");
+    SceneManager::LoadScene("ScLogin");
+    ASSERT_TRUE(Until([] { return Open(SystemToastPopup::DialogName); }));
+    ASSERT_TRUE(Until([] { return InScene("ScMainLobby"); }));
+    EXPECT_TRUE(PF_PlayerData::IsGM);
+}
+
+TEST_F(TitleSceneTest, ABannedAccountIsToldSoAndTheCloseQuits) {
+    const std::string id = ExistingAccount("title-banned", "Bad#KR");
+    service.Admin().SetBanned(id, true);
+    SceneManager::LoadScene("ScLogin");
+    ASSERT_TRUE(Until([] { return Open(SystemToastPopup::DialogName); }));
+    auto* box = KelDialogManager::Instance()->GetDialog(SystemToastPopup::DialogName)->GetComponent<SystemToastPopup>();
+    EXPECT_EQ(box->_popupData._msg, Localization::Translate("Notice/str_TitleBannedDesc"));
+    box->OnClickAccept();
+    EXPECT_TRUE(Engine::QuitRequested());
+}
+
+TEST_F(TitleSceneTest, AStalledChainShowsTheApologyAfterThirtySecondsAndItsCloseReloadsTheTitle) {
+    ExistingAccount("title-stall", "Slow#KR");
+    SceneManager::LoadScene("ScLogin");
+    // CheckIn's answer is held back far longer than the wait.
+    ASSERT_TRUE(Until([this] {
+        for (const auto& call : Fake().Calls())
+            if (call.path == "/Client/GetTitleData") return true;
+        return false;
+    }));
+    Fake().Delay("ExecuteCloudScript", 100000);
+    ASSERT_TRUE(Until([this] {
+        for (const auto& call : Fake().Calls())
+            if (call.scripted) return true;
+        return false;
+    }));
+    EXPECT_FALSE(Frames([] { return Open(ToastPopup::DialogName); }, 60 * 29)) << "not before 30 s";
+    ASSERT_TRUE(Frames([] { return Open(ToastPopup::DialogName); }, 60 * 2)) << [this] {
+        std::string all = SceneManager::GetActiveScene().name + ":";
+        for (const auto& call : Fake().Calls()) all += " " + call.path + (call.scripted ? "*" : "") + "/" + call.body.value("FunctionName", "");
+        return all;
+    }();
+    KelDialogManager::Instance()->GetDialog(ToastPopup::DialogName)->GetComponent<ToastPopup>()->OnClickAccept();
+    ASSERT_TRUE(Until([] { return GameController::Instance()->sceneController()->changeInProgress(); }, 5));
+}
+
+TEST_F(TitleSceneTest, ASignInErrorOtherThanNotFoundBanOrMaintenanceShowsTheApologyAtOnce) {
+    ExistingAccount("title-error", "Err#KR");
+    Fake().Fail("LoginWithCustomID", BackendErrorCode::InvalidUsernameOrPassword, "Invalid username or password");
+    SceneManager::LoadScene("ScLogin");
+    ASSERT_TRUE(Until([] { return Open(ToastPopup::DialogName); }));
+    auto* box = KelDialogManager::Instance()->GetDialog(ToastPopup::DialogName)->GetComponent<ToastPopup>();
+    EXPECT_EQ(box->_popupData.msg, Localization::Translate("Notice/str_NetworkOrServerFail"));
+}
+
+TEST_F(TitleSceneTest, WithoutAnalyticsTheStartGoesOnAfterFiveSecondsOfRealTime) {
+    AnalyticsRecorder::Shared().SetDependencyStatus(std::nullopt);
+    std::vector<int> steps;
+    SceneManager::LoadScene("ScLogin");
+    // Real time stands still: the start waits at the analytics step.
+    for (int k = 0; k < 600; ++k) Engine::StepFrame();
+    EXPECT_FALSE(Open(TermsOfUsePopup::DialogName));
+    clock.Advance(5.0);
+    ASSERT_TRUE(Until([] { return Open(TermsOfUsePopup::DialogName); }));
+}
