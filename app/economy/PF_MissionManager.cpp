@@ -56,11 +56,12 @@ bool PF_MissionManager::DoClaim(const data_MissionInfo& row) {
     const data_ItemType* itemType = data_ItemType::Find(static_cast<data_ItemType::Type>(row.rewardType));
     if (!itemType) return false;
     if (itemType->type == data_ItemType::Type::Car) {
-        // The car of today's rally track.
-        const int rallyKey = GameController::Instance()->RallyKey();
+        // The car of today's rally track, from its title-data row.
+        const data_TrackInfo* rally = GameController::Instance()->GetTrackInfo();
+        if (!rally) return false;
         const UB_TrackInfo* track = nullptr;
         for (const auto& info : PF_GameData::TrackInfoList)
-            if (info.id == rallyKey) track = &info;
+            if (info.id == rally->id && !track) track = &info;
         if (!track) return false;
         _jobInfo.AddRewardCar(track->qCar, row.reward);
     } else {

@@ -18,10 +18,13 @@
 #include "backend/gameplay/ServerClock.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/backend/testing/BackendWorldTest.h"
+#include "platform/fs/Folders.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/ui/UI.h"
 #include "server/SqliteConnection.h"
 
-// A signed-in player with a finished tutorial against the real service: the game's client
+// A signed-in player with a finished tutorial against the real service (a data folder of its
+// own): the game's client
 // signed in, the login guard valid, the dialog canvas with the stock message box and toast,
 // a data table the test fills (`table`), and the backend clock under the test's hand (the
 // service's and the game's together). It writes down what reached the overlay channel.
@@ -31,6 +34,10 @@ protected:
 
     void SetUp() override {
         BackendWorldTest::SetUp();
+        // The device's own data folder inside the test's, so preferences start empty.
+        std::filesystem::create_directories(dir / "device");
+        drift::Folders::SetPersistentDataPath(dir / "device");
+        drift::Preferences::Reset();
         drift::Canvas::SetScreenSizeOverride({1920, 1080});
         drift::GameObject* canvas = drift::GameObject::CreateUI("Canvas_UI");
         canvas->AddComponent<drift::Canvas>();
@@ -74,6 +81,8 @@ protected:
         overlay.Reset();
         data_GameData::SetLoaded(nullptr);
         BackendWorldTest::TearDown();
+        drift::Folders::Reset();
+        drift::Preferences::Reset();
     }
 
     // Both clocks at that UTC time (the game's clock synchronised to the service's). The session

@@ -8,6 +8,7 @@
 #include "app/economy/PF_MailManager.h"
 #include "app/economy/PF_MissionManager.h"
 #include "app/economy/PF_VisitLogs.h"
+#include "app/store/PF_GameData.h"
 
 using namespace drift;
 using Strings = std::vector<std::string>;
@@ -133,6 +134,28 @@ TEST_F(MissionTest, ImmediateClaimOnTheLiveRecord) {
         EXPECT_EQ(missions.UpdateDataimmediately(c.entry, c.write), c.reward) << c.entry.id << " " << c.entry.value;
         EXPECT_EQ(c.entry.receivedMission, c.receivedAfter) << c.entry.id << " " << c.entry.value;
     }
+}
+
+TEST_F(MissionTest, ACarMissionGrantsTheCarOfTodaysRallyTrack) {
+    table.missionInfoList = {{5, "collect", "", "", 2, 1, 1}};
+    PF_PlayerData::PlayerData.missionList = {{5, 1, 0, 0}};
+    missions.Init();
+    data_TrackInfo rally;
+    rally.id = GameController::Instance()->RallyKey();
+    DataTable::Instance()->data.trackInfoList = {rally};
+    missions.DoRecevie(5);
+    EXPECT_EQ(missions.FindMissionData(5)->receivedMission, 0) << "no title-data row for the track";
+
+    UB_TrackInfo info;
+    info.id = rally.id;
+    info.qCar = "car_031";
+    PF_GameData::TrackInfoList = {info};
+    missions.DoRecevie(5);
+    EXPECT_EQ(missions.FindMissionData(5)->receivedMission, 1);
+    const auto& cars = missions.jobInfo().GetRewardCarList();
+    ASSERT_EQ(cars.size(), 1u);
+    EXPECT_EQ(cars[0].carId, "car_031");
+    EXPECT_EQ(cars[0].quantityId, 2);
 }
 
 class MailTest : public EconomyWorld {
