@@ -28,7 +28,7 @@ TEST_F(RaceScreenTest, ThePlayersCarShowsItsBodyColourAndItsEngineRuns) {
     auto screen = ScreenshotWindow::Open(&why);
     if (!screen) GTEST_SKIP() << why;
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(1, false);
+    RaceDevStart::Begin(0, false);
     auto racing = [] {
         auto* c = Engine::FindObjectOfType<GamePlayController>();
         return c && c->_inRacing;
@@ -71,7 +71,7 @@ TEST_F(RaceScreenTest, TheStartLightsShowTheirFirstLampLit) {
     auto screen = ScreenshotWindow::Open(&why);
     if (!screen) GTEST_SKIP() << why;
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(1, false);
+    RaceDevStart::Begin(0, false);
     auto firstLit = [] {
         auto* lights = Engine::FindObjectOfType<TrafficLightPopup>();
         return lights && lights->gameObject()->activeInHierarchy() &&
