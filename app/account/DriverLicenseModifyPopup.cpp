@@ -4,6 +4,7 @@
 #include "app/account/CountrySelectPopup.h"
 #include "app/account/DriverCard.h"
 #include "app/signin/NickNameCreatePopup.h"
+#include "app/controller/GameController.h"
 #include "app/core/KelCoroutine.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"
@@ -109,7 +110,11 @@ void DriverLicenseModifyPopup::OnClickCancel() {
 void DriverLicenseModifyPopup::ShowNotEnoughGem() {
     ToastPopup::PopupData data(Localization::Translate("Notice/str_Notice"),
                                Localization::Translate("Notice/str_NotEnoughGem"),
-                               [] { KelDialogManager::Instance()->DoHideMe(DialogName, true); }, nullptr);
+                               [] {
+                                   KelDialogManager::Instance()->DoHideMe(DialogName, true);
+                                   GameController::Instance()->OnClickShopGem();
+                               },
+                               nullptr);
     KelDialogManager::Instance()->DoShow(ToastPopup::DialogName, data, true);
 }
 
