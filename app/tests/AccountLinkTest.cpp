@@ -7,6 +7,7 @@
 #include "app/account/AccountDialogs.h"
 #include "app/account/DriverLicenseModifyPopup.h"
 #include "app/account/NetWorkErrorToastPopup.h"
+#include "app/account/NewDriverCreatePopup.h"
 #include "app/account/PlatformLink.h"
 #include "app/account/PlatformSignin.h"
 #include "app/account/SignInWithPlayerIdPopup.h"
@@ -18,9 +19,11 @@
 #include "app/signin/GameServicesController.h"
 #include "app/signin/LoginController.h"
 #include "backend/gameplay/ServerClock.h"
+#include "platform/device/Device.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/l10n/Localization.h"
 #include "platform/pool/Pools.h"
+#include "platform/standins/AttributionRecorder.h"
 #include "platform/standins/GoogleSignInStandIn.h"
 #include "platform/time/Calendar.h"
 #include "platform/ui/UIMaterial.h"
@@ -311,4 +314,37 @@ TEST_F(AccountLinkTest, NameChangeEnablesConfirmOnlyForADifference) {
     ASSERT_TRUE(Pump([&] { return !named; }));
     Engine::StepFrames(3);
     EXPECT_FALSE(IsOpen(DriverLicenseModifyPopup::DialogName));
+}
+
+TEST_F(AccountLinkTest, OlderNamingDialogShowsConfirmAfterThreeSecondsAndAnOldAccountQuits) {
+    auto* naming = Open<NewDriverCreatePopup>(NewDriverCreatePopup::DialogName);
+    ASSERT_NE(naming, nullptr);
+    EXPECT_FALSE(naming->_buttonConfirm->gameObject()->activeSelf());
+    Engine::StepFrames(170);
+    EXPECT_FALSE(naming->_buttonConfirm->gameObject()->activeSelf());
+    Engine::StepFrames(12);
+    EXPECT_TRUE(naming->_buttonConfirm->gameObject()->activeSelf());
+    EXPECT_FALSE(naming->_textNickName->text.empty());
+    naming->OnNickNameCreateOk("driver");
+    naming->OnClickConfirm();
+    ASSERT_TRUE(Pump([&] { return PF_PlayerData::PlayerData.tutorial == 4; }));
+    const auto tokens = AttributionRecorder::Shared().Tokens();
+    EXPECT_NE(std::find(tokens.begin(), tokens.end(), "c9mxre"), tokens.end());
+    EXPECT_EQ(PF_PlayerData::DisplayName, "driver");
+    Engine::StepFrames(4);
+    EXPECT_FALSE(IsOpen(NewDriverCreatePopup::DialogName));
+
+    // A creating login that finds the account already there: told, and the close quits.
+    int answered = 0;
+    SignInWithPlayerIdPopup::DoLoginRequest("progress-player", [&](bool) { ++answered; });
+    ASSERT_TRUE(Pump([&] { return IsOpen(ToastPopup::DialogName); }));
+    Engine::StepFrames(3);
+    auto* box = manager->GetDialog(ToastPopup::DialogName)->GetComponent<ToastPopup>();
+    EXPECT_EQ(box->_popupData.msg,
+              Localization::Format(Localization::Translate("Notice/str_NetworkFail"), "NEWLY_CREATED"));
+    EXPECT_EQ(answered, 0);
+    EXPECT_FALSE(Device::QuitRequested());
+    box->OnClickAccept();
+    Engine::StepFrames(4);
+    EXPECT_TRUE(Device::QuitRequested());
 }

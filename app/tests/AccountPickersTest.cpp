@@ -11,6 +11,7 @@
 #include "app/account/CountrySelectPopup.h"
 #include "app/account/DriverLicensePopup.h"
 #include "app/account/GeoIpLookup.h"
+#include "app/account/InputTextPopup.h"
 #include "app/account/NetWorkErrorToastPopup.h"
 #include "app/account/NewDriverCreatePopup.h"
 #include "app/signin/NickNameCreatePopup.h"
@@ -274,4 +275,30 @@ TEST_F(AccountPickersTest, LookupTakesOnlyNationCodesWithinFiveSeconds) {
             Engine::StepFrames(4);
         }
     }
+}
+
+TEST_F(AccountPickersTest, TextPromptHandsOverTheTextOnAcceptOnly) {
+    std::vector<std::string> got;
+    auto open = [&] {
+        return Open<InputTextPopup>(InputTextPopup::DialogName,
+                                    InputTextPopup::PopupData("Coupon", "Enter the code",
+                                                              [&](const std::string& t) { got.push_back(t); }));
+    };
+    auto* prompt = open();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->_textTitle->text, "Coupon");
+    EXPECT_EQ(prompt->_textMsg->text, "Enter the code");
+    EXPECT_EQ(prompt->_inputField->text(), "");
+    prompt->_inputField->SetText("ABC-123");
+    prompt->OnClickAccept();
+    Engine::StepFrames(4);
+    EXPECT_EQ(got, (std::vector<std::string>{"ABC-123"}));
+    EXPECT_FALSE(IsOpen(InputTextPopup::DialogName));
+    prompt = open();
+    EXPECT_EQ(prompt->_inputField->text(), "") << "emptied when shown again";
+    prompt->_inputField->SetText("nope");
+    prompt->OnClickCancel();
+    Engine::StepFrames(4);
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_FALSE(IsOpen(InputTextPopup::DialogName));
 }
