@@ -36,6 +36,9 @@ struct LocalServiceOptions {
     bool allowStandInSignIn = false;
     // Register the test server functions ("TestEcho", "TestRefuse"); tests and --test-functions.
     bool testFunctions = false;
+    // Developer mode: the developer-only client operations are answered (else refused as not
+    // enabled for game clients). Off unless asked for (drift-backend --developer).
+    bool developerMode = false;
     // The country the geo-IP answer names: GET "/json" answers {"countryCode": country}.
     std::string country = "DF";
 };

@@ -10,6 +10,7 @@
 #include "app/player/KelMission.h"
 #include "app/player/OfflineController.h"
 #include "app/popup/OperationNoticePopup.h"
+#include "platform/log/FileLog.h"
 #include "app/popup/SystemToastPopup.h"
 #include "app/popup/TermsOfUsePopup.h"
 #include "app/popup/ToastPopup.h"
@@ -94,7 +95,11 @@ void AuthenticationController::Start() {
         goLoadingBar->SetActive(true);
     }
     _needAppUpdate = false;
-    // (The device log file, whose skip list would take "/Client/GetLeaderboard", is not built.)
+    // The device log (started only where DEBUG_LOG keeps the call) skips the leaderboard's answers.
+    FileLog::AddExceptionLog({"/Client/GetLeaderboard"});
+#ifdef DEBUG_LOG
+    FileLog::Init();
+#endif
     StartRoutine(StartRoutineSteps());
     StartRoutine(ChainWatch());
 }

@@ -22,6 +22,7 @@
 #include "app/popup/ToastPopup.h"
 #include "app/scene/SceneController.h"
 #include "app/signin/AuthenticationController.h"
+#include "platform/log/FileLog.h"
 #include "app/signin/LoginController.h"
 #include "app/signin/PanelLogin.h"
 #include "platform/standins/GoogleSignInStandIn.h"
@@ -192,6 +193,13 @@ TEST_F(TitleSceneTest, AStoredAccountLoadsTheWholeChainAndReachesTheLobby) {
     EXPECT_EQ(PF_PlayerData::PlayerId, playerId);
     EXPECT_EQ(PF_PlayerData::DisplayName, "Racer");
     EXPECT_EQ(PF_PlayerData::PlayerData.tutorial, 1000);
+    // The start set the device log's skip list; only a DEBUG_LOG build starts the log itself.
+    EXPECT_EQ(drift::FileLog::ExceptionPrefix(), std::vector<std::string>{"/Client/GetLeaderboard"});
+#ifdef DEBUG_LOG
+    EXPECT_TRUE(drift::FileLog::IsInit());
+#else
+    EXPECT_FALSE(drift::FileLog::IsInit());
+#endif
 
     // The chain's requests in order (others, such as the clock, may come between).
     const std::vector<std::string> want = {"/Client/LoginWithCustomID", "GoodMorning", "/Client/GetTitleNews",

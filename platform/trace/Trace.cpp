@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include "platform/reset/ProcessReset.h"
+#include "platform/trace/LogNotification.h"
 
 namespace drift {
 
@@ -20,6 +22,9 @@ struct Sink {
     std::mutex mutex;
     std::deque<std::string> lines;
     bool echo = true;
+    std::mutex listenerMutex;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<LogNotification::Listener>>> listeners;
+    std::uint64_t nextListener = 1;
 };
 
 Sink& TheSink() {
@@ -63,8 +68,65 @@ void Trace::Line(std::string_view text) {
     Write({}, text);
 }
 
-void Trace::Warning(std::string_view text) { Write(WarningPrefix, text); }
-void Trace::Error(std::string_view text) { Write(ErrorPrefix, text); }
+namespace {
+// Set while LogNotification::Message writes its line through Trace, which then leaves the
+// raising to it (with the message's own stack trace and type).
+thread_local bool lineOnly = false;
+} // namespace
+
+void Trace::Warning(std::string_view text) {
+    Write(WarningPrefix, text);
+    if (!lineOnly) LogNotification::Raise(text, {}, LogType::Warning);
+}
+void Trace::Error(std::string_view text) {
+    Write(ErrorPrefix, text);
+    if (!lineOnly) LogNotification::Raise(text, {}, LogType::Error);
+}
+
+void LogNotification::Message(std::string_view text, std::string_view stackTrace, LogType type) {
+    switch (type) {
+    case LogType::Log:
+        Trace::Line(text);
+        break;
+    case LogType::Warning:
+        lineOnly = true;
+        Trace::Warning(text);
+        lineOnly = false;
+        break;
+    case LogType::Error:
+    case LogType::Assert:
+    case LogType::Exception:
+        lineOnly = true;
+        Trace::Error(text);
+        lineOnly = false;
+        break;
+    }
+    Raise(text, stackTrace, type);
+}
+
+std::uint64_t LogNotification::AddListener(Listener listener) {
+    Sink& sink = TheSink();
+    std::lock_guard lock(sink.listenerMutex);
+    std::uint64_t id = sink.nextListener++;
+    sink.listeners.emplace_back(id, std::make_shared<Listener>(std::move(listener)));
+    return id;
+}
+
+void LogNotification::RemoveListener(std::uint64_t id) {
+    Sink& sink = TheSink();
+    std::lock_guard lock(sink.listenerMutex);
+    std::erase_if(sink.listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void LogNotification::Raise(std::string_view text, std::string_view stackTrace, LogType type) {
+    std::vector<std::shared_ptr<Listener>> listeners;
+    {
+        Sink& sink = TheSink();
+        std::lock_guard lock(sink.listenerMutex);
+        for (const auto& entry : sink.listeners) listeners.push_back(entry.second);
+    }
+    for (const auto& listener : listeners) (*listener)(text, stackTrace, type);
+}
 
 std::vector<std::string> Trace::Lines() {
     Sink& sink = TheSink();
@@ -94,6 +156,8 @@ void Trace::Reset() {
     std::lock_guard lock(sink.mutex);
     sink.lines.clear();
     sink.echo = true;
+    std::lock_guard listenerLock(sink.listenerMutex);
+    sink.listeners.clear();
 }
 
 } // namespace drift

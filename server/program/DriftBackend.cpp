@@ -183,6 +183,8 @@ int main(int argc, char** argv) {
                  "serve the stand-in Google and Game Center sign-ins on a host other than loopback");
     app.add_flag("--test-functions", options.testFunctions,
                  "register the test server functions \"TestEcho\" and \"TestRefuse\"");
+    app.add_flag("--developer", options.developerMode,
+                 "developer mode: answer the developer-only client operations (off by default)");
     app.add_flag("--dev", dev, "operator commands act on the development title");
     app.add_option("command", command, "operator command and its arguments (see below); none: serve")
         ->type_name("COMMAND ...");
