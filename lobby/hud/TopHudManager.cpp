@@ -91,6 +91,8 @@ void TopHudManager::OnHUDChange(HUDType type) {
     _pendingShow = {};
     if (bottomHud) bottomHud->DoHide();
     _hudType = type;
+    // What the layout itself refreshes is not a request from outside.
+    ++_applying;
     bool top = true, bottom = false;
     switch (type) {
     case HUDType::Splash:
@@ -129,6 +131,7 @@ void TopHudManager::OnHUDChange(HUDType type) {
     case HUDType::BattlePass: HandlePageDialog(); SetTitle("str_BattlePass"); break;
     case HUDType::KVD: HandleKVD(); top = false; break;
     }
+    --_applying;
     if (!top && !bottom) return;
     KelCoroutine* host = KelCoroutine::Instance();
     if (!host) return;
@@ -461,6 +464,7 @@ int TopHudManager::CountOf(const std::string& request) const {
 }
 
 void TopHudManager::Note(std::string request) {
+    if (_applying > 0) return;
     DRIFT_TRACE("top hud " + request);
     _requests.push_back(std::move(request));
 }

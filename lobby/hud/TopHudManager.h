@@ -118,8 +118,9 @@ public:
     void OnClickGem();
     void OnClickOption();
 
-    // Every request, oldest first: "OnHUDChange(Lobby)", "UpdateVirtualCurrency(true)",
-    // "UpdateExp", "DoHide(0)", "SetMailBoxNotice", "UpdateNoticeMission", ...
+    // Every request from outside, oldest first: "OnHUDChange(Lobby)", "UpdateVirtualCurrency(true)",
+    // "UpdateExp", "DoHide(0)", "SetMailBoxNotice", "UpdateNoticeMission", ... (what a layout
+    // refreshes itself is not written down).
     const std::vector<std::string>& Requests() const { return _requests; }
     int CountOf(const std::string& request) const;
     static const char* NameOf(HUDType type);
@@ -145,7 +146,7 @@ private:
     int _ticket = 0, _gold = 0, _gem = 0, _lootBox = 0;
     int _level = 0;
     float _posY = ShownY;
-    bool _hiddenNoRect = false;
+    int _applying = 0;
     HUDType _hudType = HUDType::Splash;
     drift::RoutineHandle _pendingShow;
     std::vector<std::string> _requests;
