@@ -92,10 +92,11 @@ void BottomHud::OnClickRace() {
         GameController::Instance()->OnClickTicketShop();
         return;
     }
-    Enable(_buttonTournamentRace, false);
     TicketUseEffect::TicketUse(_tRaceButton);
     goRaceRequest = TutorialControllerEx::TutorialDone() && !PF_PlayerData::isOffLineMode;
     GameController::Instance()->OnClickRaceLobby();
+    // After the opener, whose HUD hide slides this bar out (and would enable the button).
+    Enable(_buttonTournamentRace, false);
     Ref<Button> button(_buttonTournamentRace);
     if (KelCoroutine* host = KelCoroutine::Instance())
         host->WaitTime(
