@@ -90,6 +90,7 @@ Template::Builder IconBuilder(std::string sprite) {
 // A side button: its contents (an icon and a name) and the shine overlay.
 template <class T>
 T* SideButtonBase(GameObject& root, const std::string& sprite, const std::string& caption) {
+    root.rectTransform()->StretchToParent(); // fills its slot once placed with size delta 0
     auto* button = root.AddComponent<T>();
     GameObject* contents = Stretch("Contents", root.transform());
     Picture(contents, sprite);

@@ -25,7 +25,9 @@ protected:
         for (const char* scene : {"ScMainLobby", "ScGarageEx", "ScKVD_011"}) drift::SceneManager::Register(scene, 0, [] {});
         drift::SceneManager::LoadScene("ScMainLobby");
         drift::GameObject* canvas = drift::GameObject::CreateUI("HudCanvas");
-        canvas->AddComponent<drift::Canvas>();
+        auto* ui = canvas->AddComponent<drift::Canvas>();
+        ui->scaleMode = drift::CanvasScaleMode::ScaleWithScreenSize;
+        ui->referenceResolution = {1920, 1080};
         canvas->SetSurviveSceneLoad();
         HudCanvas::Build(canvas->transform());
         HudFlow::SetCurrent(std::make_shared<TopHudFlow>());
