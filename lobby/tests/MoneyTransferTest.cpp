@@ -56,10 +56,12 @@ TEST_F(MoneyTransferTest, GemsWithTheirOwnBoxCountFromBeforeTheRewardAndHide) {
     EXPECT_EQ(transfer().target(MoneyTransfer::Gem), transfer().ownIcons[MoneyTransfer::Gem]);
     std::vector<std::string> texts;
     float peak = 1;
-    int hiddenAt = -1;
+    int hiddenAt = -1, peakAt = -1, backAt = -1;
     for (int frame = 1; frame <= 200; ++frame) {
         Step(1);
-        peak = std::max(peak, transfer().ownIcons[MoneyTransfer::Gem]->transform().localScale().x);
+        const float scale = transfer().ownIcons[MoneyTransfer::Gem]->transform().localScale().x;
+        if (scale >= peak && scale > 1.0f) peak = scale, peakAt = frame, backAt = -1;
+        if (peakAt > 0 && backAt < 0 && frame > peakAt && scale == 1.0f) backAt = frame;
         if (frame == 89 || frame == 90 || frame == 161 || frame == 162) texts.push_back(label->text);
         if (hiddenAt < 0 && !On(box)) hiddenAt = frame;
     }
@@ -68,6 +70,8 @@ TEST_F(MoneyTransferTest, GemsWithTheirOwnBoxCountFromBeforeTheRewardAndHide) {
     EXPECT_EQ(texts[3], "40") << "2.7 s: the balance";
     EXPECT_EQ(hiddenAt, 186) << "3.1 s";
     EXPECT_FLOAT_EQ(peak, 1.2f);
+    EXPECT_EQ(peakAt, 96 + 7) << "the last of three gems lands 0.1 s after the first; 1.2 after 0.12 s";
+    EXPECT_EQ(backAt, peakAt + 3) << "back to 1 in 0.05 s";
     EXPECT_EQ(Count("FakeUpdateVirtualCurrency(GM,3,0.15,false)"), 0) << "with its own box the HUD is not counted";
 
     // Without display three gems 0.05 s apart, the HUD set at 2.15 s.
