@@ -169,7 +169,7 @@ void HudCanvas::Build(Transform& canvas) {
     strip->anchorMax = {1, 1};
     strip->pivot = {0.5f, 0.5f};
     strip->sizeDelta = {0, 120};
-    strip->anchoredPosition = {0, TopHudManager::ShownY};
+    strip->anchoredPosition = {0, TopHudManager::HiddenY}; // off screen until a layout shows it
     auto* hud = hudGo->AddComponent<TopHudManager>();
     Transform& t = hudGo->transform();
     Panel(Stretch("Background", t), Color(0.08f, 0.09f, 0.14f, 0.85f))->raycastTarget = false;
