@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/account/PlatformSignin.h"
 #include "garage/LobbyButtons.h"
 #include "garage/TicketChargeUpdate.h"
 #include "lobby/hud/BottomHud.h"
@@ -153,10 +154,7 @@ void HudCanvas::RegisterPools() {
         b->_tNoticeRoot = SideBadge(b);
         Clickable(b->_goContents, static_cast<BattlePassButton*>(b), &BattlePassButton::OnClickBattlePass);
     }, true);
-    lobby->AddItem("HudButton_PlatformSignin", [](GameObject& root) {
-        auto* b = SideButtonBase<PlatformSignin>(root, "HudButton_PlatformSignin", "Link");
-        Clickable(b->_goContents, b, &PlatformSignin::OnClickSignin);
-    }, true);
+    PlatformSignin::RegisterTemplate(); // the account-link prompt of app/account
 }
 
 void HudCanvas::Build(Transform& canvas) {
