@@ -11,6 +11,8 @@
 #include "race/flow/GamePlayController.h"
 #include "race/flow/RaceResultPopup.h"
 #include "race/flow/RoadObstacle.h"
+#include "platform/ui/UIDriver.h"
+#include "racehud/RaceInfoWidgets.h"
 #include "app/controller/GameController.h"
 #include "app/dialog/KelDialogManager.h"
 
@@ -65,13 +67,18 @@ TEST_F(RaceDevStartTest, AReloadWithThePauseDialogOpenReachesTheLoginScene) {
     GameBoot::RegisterScenes();
     RaceDevStart::Begin(1, false);
     ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 40));
-    Input::QueueKeyDown(KeyCode::P);
+    // The race info's pause button, shown 5 s of real time after the entry.
+    auto pauseButton = [] {
+        auto* info = Engine::FindObjectOfType<RaceInfo>();
+        return info && info->_goPause && info->_goPause->activeInHierarchy() ? info->_goPause.Get() : nullptr;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return pauseButton() != nullptr; }, 60 * 5));
+    ASSERT_TRUE(UIDriver::Click(pauseButton()));
     auto paused = [] {
         const auto& stack = KelDialogManager::Instance()->StackPopUp();
         return Time::timeScale() == 0 && std::find(stack.begin(), stack.end(), "PausePopup") != stack.end();
     };
     ASSERT_TRUE(FramesUntil(paused, 10));
-    Input::QueueKeyUp(KeyCode::P);
     FramesUntil([] { return false; }, 4);
     GameController::Instance()->DoReloading();
     ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScLogin"; }, 60 * 10));
