@@ -113,6 +113,7 @@ void RewardPopup::OnShow() {
     PF_PlayerData::UpdateLoginTracker(false, nullptr);
     _isReceived = false;
     _claiming = false;
+    _closing = false;
     for (auto* go : {&goButton, &goButtonCancel, &goButtonAD}) SetActive(*go, false);
     SetClaimButtonPosition(true);
     if (Text* t = _textTitle.Get()) t->text = Localization::Translate(_popupData.title);
@@ -230,6 +231,9 @@ void RewardPopup::OnClickShowAd() {
 }
 
 void RewardPopup::DoClose() {
+    // One close per opening: a second tap while it closes flies nothing more.
+    if (_closing) return;
+    _closing = true;
     const RewardItem& item = _popupData.rewardItem;
     const bool showBox = _popupData.showMoneyBox;
     const bool fake = item.fakeCurreny;

@@ -119,5 +119,6 @@ private:
     drift::RoutineHandle _IEShow;
     drift::RoutineHandle _coDoShowNewCar;
     bool _claiming = false; // a backend claim is on its way
+    bool _closing = false;  // DoClose ran for this opening
     int _openCount = 0;     // tells a late answer which opening sent it
 };
