@@ -9,6 +9,7 @@
 #include "app/store/PF_GameData.h"
 #include "app/store/SpinSpinSpin.h"
 #include "platform/random/Random.h"
+#include "platform/standins/RewardedAdsStandIn.h"
 #include "platform/time/Clock.h"
 
 using namespace drift;
@@ -42,6 +43,7 @@ protected:
         hud = std::make_shared<FlyInRecorder>();
         HudFlow::SetCurrent(hud);
         RewardPopup::RegisterTemplates();
+        realClock.emplace();
     }
     void LoadTitle() {
         bool done = false;
@@ -59,6 +61,7 @@ protected:
         return go ? go->GetComponent<T>() : nullptr;
     }
     std::shared_ptr<FlyInRecorder> hud;
+    std::optional<drift::FakeClock> realClock; // the real-time waits move only when told (after the reset)
 };
 
 } // namespace
@@ -202,10 +205,95 @@ TEST_F(RewardDialogsTest, LevelUpClaimDrawsOneCarPerCellAndAFailedGrantResendsTh
     };
     EXPECT_TRUE(onStack(LootBoxResultPopup::DialogName));
     EXPECT_TRUE(onStack(LevelUpRewardPopup::DialogName)) << "0.1 s of real time first";
+    realClock->Advance(0.11);
+    Engine::StepFrames(3);
+    EXPECT_FALSE(onStack(LevelUpRewardPopup::DialogName));
+    EXPECT_TRUE(onStack(LootBoxResultPopup::DialogName));
 
 }
 
 TEST(LevelUpAttribution, MilestoneLevelsOnly) {
     for (auto [level, token] : std::vector<std::pair<int, std::string>>{{2, ""}, {3, "x1pgme"}, {7, "d3wyls"}, {10, "q6tvun"}, {11, ""}})
         EXPECT_EQ(LevelUpRewardPopup::UpdateAdjustEvent(level), token) << level;
+}
+
+TEST_F(RewardDialogsTest, AGoldMissionClaimsOnceADayAndTheAdvertisementPaysFiveTimes) {
+    auto serviceGold = [&] {
+        bool done = false;
+        PF_PlayerData::GetUserInventory([&](bool) { done = true; });
+        EXPECT_TRUE(Pump([&] { return done; }));
+        return PF_PlayerData::GetMoney("GC");
+    };
+    const int gold = serviceGold();
+    data_MissionInfo two{2, "", "Mission/desc2", "", 300, 1, static_cast<int>(ItemType::Gold)};
+    auto* popup = Open<RewardPopup>(RewardPopup::DialogName, RewardPopup::PopupData("t", RewardPopup::RewardItem(two, 300)));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->_textAdOldReward->text, "300");
+    EXPECT_EQ(popup->_textAdNewReward->text, "300+1500");
+    Engine::StepFrames(90);
+    EXPECT_EQ(popup->_rtClaimButton->rectTransform()->anchoredPosition, Vector2(-252, 62));
+    EXPECT_TRUE(SentFunction("ClaimMissionReward").empty()) << "a gold mission waits for the tap";
+    popup->OnClickClaim();
+    Settle();
+    auto claims = SentFunction("ClaimMissionReward");
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0]["FunctionParameter"], (Json{{"MissionId", 2}, {"ShowAd", false}}));
+    EXPECT_EQ(hud->flown, (std::vector<std::pair<std::string, int>>{{"GC", 300}}));
+    EXPECT_EQ(serviceGold(), gold + 300);
+    Engine::StepFrames(5);
+
+    // The same mission again the same day: refused by the service, the dialog stays.
+    popup = Open<RewardPopup>(RewardPopup::DialogName, RewardPopup::PopupData("t", RewardPopup::RewardItem(two, 300)));
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickClaim();
+    Settle();
+    EXPECT_FALSE(popup->_isReceived);
+    EXPECT_NE(manager->GetDialog(RewardPopup::DialogName), nullptr);
+    EXPECT_EQ(hud->flown.size(), 1u);
+    EXPECT_EQ(serviceGold(), gold + 300);
+    manager->DoHideMe(RewardPopup::DialogName, true);
+    Engine::StepFrames(5);
+
+    // A watched advertisement: six cells of x300, the claim with the flag, 1500 flown.
+    RewardedAdsStandIn::Shared().Initialize();
+    RewardedAdsStandIn::Shared().SetAvailable(true);
+    RewardedAdsStandIn::Shared().SetOutcome(RewardedAdsStandIn::Outcome::Watched);
+    data_MissionInfo three{3, "", "Mission/desc3", "", 300, 1, static_cast<int>(ItemType::Gold)};
+    popup = Open<RewardPopup>(RewardPopup::DialogName, RewardPopup::PopupData("t", RewardPopup::RewardItem(three, 300)));
+    ASSERT_NE(popup, nullptr);
+    Engine::StepFrames(90);
+    popup->OnClickShowAd();
+    Settle();
+    claims = SentFunction("ClaimMissionReward");
+    ASSERT_EQ(claims.size(), 3u);
+    EXPECT_EQ(claims[2]["FunctionParameter"], (Json{{"MissionId", 3}, {"ShowAd", true}}));
+    EXPECT_TRUE(popup->_isReceived);
+    Engine::StepFrames(2 + 6 * 18 + 10);
+    ASSERT_EQ(popup->_spawnedItemList.size(), 6u);
+    for (auto& cell : popup->_spawnedItemList) EXPECT_EQ(cell->_textAmount->text, "x300");
+    popup->OnClickClaim();
+    Engine::StepFrames(3);
+    EXPECT_EQ(hud->flown.back(), (std::pair<std::string, int>{"GC", 1500}));
+    EXPECT_EQ(serviceGold(), gold + 300 + 1500);
+}
+
+TEST_F(RewardDialogsTest, CellsShowTheAmountRevealToFullSizeAndReturnToThePoolOnHide) {
+    LoadTitle();
+    PF_PlayerData::GetCarItem("car_001")->star = 3;
+    int claims = 0;
+    auto* popup = Open<RewardPopup>(RewardPopup::DialogName,
+                                    RewardPopup::PopupData("t", RewardPopup::RewardItem(ItemType::Gold, 1200, "", true, false),
+                                                           [&] { ++claims; }, false));
+    ASSERT_NE(popup, nullptr);
+    Engine::StepFrames(60);
+    ASSERT_EQ(popup->_spawnedItemList.size(), 1u);
+    RewardListItem* cell = popup->_spawnedItemList[0].Get();
+    EXPECT_EQ(cell->_textAmount->text, "x1,200");
+    EXPECT_NEAR(cell->transform().localScale().x, 1.01f, 1e-4);
+    EXPECT_EQ(claims, 1) << "the opener's claim ran once at show";
+    popup->OnClickClaim();
+    EXPECT_EQ(hud->flown, (std::vector<std::pair<std::string, int>>{{"GC", 1200}}));
+    Engine::StepFrames(5);
+    EXPECT_FALSE(cell->gameObject()->activeSelf()) << "back in the pool";
+    EXPECT_TRUE(popup->_spawnedItemList.empty());
 }
