@@ -97,9 +97,9 @@ void RacingResultExp::SkipAnimation(const RacingReport& report, std::function<vo
     UpdateProgress(points / kExpPerLevel, points, static_cast<int>(kExpPerLevel));
     _shownLevel = endLevel;
     if (Text* t = _textCurLevel.Get()) t->text = std::to_string(endLevel);
-    // Any boundary in this result is processed here, shown or not; ProcessLevelUP's own check
-    // of lastLevelUp keeps it to once.
-    if (endLevel > startLevel) {
+    // Any boundary of this result not rewarded yet is processed here, whether the animation showed
+    // it or not (lastLevelUp, set when the save starts, keeps it to once).
+    if (endLevel > startLevel && PF_PlayerData::PlayerData.lastLevelUp < endLevel) {
         if (!_isLevelUp) PlayLevelUpEffect();
         _isLevelUp = true;
         ProcessLevelUP(endLevel);

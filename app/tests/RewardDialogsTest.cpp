@@ -8,6 +8,7 @@
 #include "app/popup/RewardPopup.h"
 #include "app/store/PF_GameData.h"
 #include "app/store/SpinSpinSpin.h"
+#include "app/store/EvolutionPopup.h"
 #include "platform/random/Random.h"
 #include "platform/standins/RewardedAdsStandIn.h"
 #include "platform/time/Clock.h"
@@ -296,4 +297,97 @@ TEST_F(RewardDialogsTest, CellsShowTheAmountRevealToFullSizeAndReturnToThePoolOn
     Engine::StepFrames(5);
     EXPECT_FALSE(cell->gameObject()->activeSelf()) << "back in the pool";
     EXPECT_TRUE(popup->_spawnedItemList.empty());
+}
+
+TEST_F(RewardDialogsTest, ANewCarOpensItsShowcaseAndAMaxedCarIsGreyedAndBlinks) {
+    LoadTitle();
+    RewardPopup* popup = Open<RewardPopup>(RewardPopup::DialogName,
+                                           RewardPopup::PopupData("t", RewardPopup::RewardItem(ItemType::Car, 10, "car_065", true, false),
+                                                                  [] {}, false));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->_isNewCar);
+    Engine::StepFrames(55);
+    EXPECT_EQ(manager->GetDialog(LootBoxPickAnimPopup::DialogName), nullptr);
+    Engine::StepFrames(10);
+    GameObject* showcase = manager->GetDialog(LootBoxPickAnimPopup::DialogName);
+    ASSERT_NE(showcase, nullptr) << "1 s after show";
+    EXPECT_EQ(showcase->GetComponent<LootBoxPickAnimPopup>()->_popupData.items, std::vector<std::string>{"car_065"});
+    ASSERT_EQ(popup->_spawnedItemList.size(), 1u);
+    EXPECT_TRUE(popup->_spawnedItemList[0]->_goNewCar->activeSelf());
+    showcase->GetComponent<LootBoxPickAnimPopup>()->OnClickClose();
+    Engine::StepFrames(5);
+    EXPECT_FALSE(popup->_isNewCar) << "cleared by the showcase's close";
+    manager->DoHideMe(RewardPopup::DialogName, true);
+    Engine::StepFrames(5);
+
+    PF_PlayerData::GetCarItem("car_001")->star = 3;
+    popup = Open<RewardPopup>(RewardPopup::DialogName,
+                              RewardPopup::PopupData("t", RewardPopup::RewardItem(ItemType::Car, 10, "car_001", true, false),
+                                                     [] {}, false));
+    ASSERT_NE(popup, nullptr);
+    Engine::StepFrames(60);
+    ASSERT_EQ(popup->_spawnedItemList.size(), 1u);
+    RewardListItem* cell = popup->_spawnedItemList[0].Get();
+    EXPECT_TRUE(cell->_imageICon->greyscale());
+    EXPECT_FALSE(cell->_textAmount->gameObject()->activeSelf()) << "the parts amount hidden after the reveal";
+    EXPECT_EQ(cell->_textGemAmount->text, "x100");
+    EXPECT_EQ(cell->_canvasGroup->alpha, 0.0f);
+    Engine::StepFrames(90 + 30 + 10); // 1.5 s, then 0.5 s, then fading in
+    EXPECT_GT(cell->_canvasGroup->alpha, 0.0f) << "blinking";
+}
+
+TEST_F(RewardDialogsTest, LevelUpItemsTurnIntoGemsForAMaxedCarAndTheAdvertisementAddsACell) {
+    LoadTitle();
+    RewardedAdsStandIn::Shared().Initialize();
+    RewardedAdsStandIn::Shared().SetAvailable(true);
+    RewardedAdsStandIn::Shared().SetOutcome(RewardedAdsStandIn::Outcome::Watched);
+    PF_GameData::SpinDatas.Gem = Pool({{"car_065", 1}, {"car_001", 1}});
+    auto* popup = Open<LevelUpRewardPopup>(LevelUpRewardPopup::DialogName,
+                                           LevelUpRewardPopup::PopupData(3, RewardPopup::RewardItem(true), nullptr));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->_rtButtonReceive->rectTransform()->anchoredPosition, Vector2(-220, 188));
+    Engine::StepFrames(30);
+    popup->OnClickShowAd();
+    EXPECT_EQ(popup->_rtButtonReceive->rectTransform()->anchoredPosition, Vector2(0, 188));
+    EXPECT_EQ(popup->_rtPositionOne->rectTransform()->anchoredPosition, Vector2(-132, 0));
+    Settle();
+    Engine::StepFrames(5);
+    ASSERT_EQ(popup->_spawnedItems.size(), 2u);
+    popup->OnClickShowAd();
+    Engine::StepFrames(5);
+    EXPECT_EQ(popup->_spawnedItems.size(), 2u) << "offered once";
+
+    // A maxed owned car is its gem value; a car 15 parts short drawn twice: parts, then gems.
+    QV_O_CarItem* car = PF_PlayerData::GetCarItem("car_001");
+    car->star = 3;
+    popup->BuildLootBoxItemList({"car_001"});
+    ASSERT_EQ(popup->_lootBoxItemList.size(), 1u);
+    EXPECT_EQ(popup->_lootBoxItemList[0].rewardItemType, ItemType::Gem);
+    EXPECT_EQ(popup->_lootBoxItemList[0].displayCount, 100);
+    car->star = 2;
+    car->partsCount = EvolutionPopup::GetTotlaRequireCount("car_001") - 15;
+    Random::Script({0.0, 0.0});
+    PF_GameData::SpinDatas.Quantity = {QV_O_IdValue{0, 20}};
+    PF_GameData::GameContents.LBIndex = 1;
+    popup->BuildLootBoxItemList({"car_001", "car_001"});
+    ASSERT_EQ(popup->_lootBoxItemList.size(), 2u);
+    EXPECT_EQ(popup->_lootBoxItemList[0].rewardItemType, ItemType::Car);
+    EXPECT_EQ(popup->_lootBoxItemList[0].displayCount, 20);
+    EXPECT_EQ(popup->_lootBoxItemList[1].rewardItemType, ItemType::Gem);
+
+    // The claim: two cells, two cars in one grant.
+    car->star = 1;
+    car->partsCount = 0;
+    PF_GameData::SpinDatas.Gem = Pool({{"car_065", 1}});
+    popup->OnClickClaim();
+    Settle();
+    auto grants = SentFunction("GrantLootBoxItem");
+    ASSERT_EQ(grants.size(), 1u);
+    EXPECT_EQ(grants[0]["FunctionParameter"]["ItemIds"].size(), 2u);
+    EXPECT_EQ(grants[0]["FunctionParameter"]["GemAmount"], 0);
+    Engine::StepFrames(5);
+    GameObject* result = manager->GetDialog(LootBoxResultPopup::DialogName);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->GetComponent<LootBoxResultPopup>()->_popupData.type, LootBoxResultPopup::PopupType::NonLootBox);
+    EXPECT_EQ(result->GetComponent<LootBoxResultPopup>()->_popupData.items.size(), 2u);
 }
