@@ -34,7 +34,7 @@ protected:
 
 TEST_F(RaceDevStartTest, RacesLeavesAndRacesAgain) {
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(1, false);
+    RaceDevStart::Begin(0, false);
     ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScKVD_011"; }, 60 * 20));
     EXPECT_EQ(PF_GamePlay::RaceType, UB_RACE_TYPE::Tournament);
     EXPECT_TRUE(PF_GamePlay::RecordingDataCompetitor()); // the shipped rival
@@ -65,7 +65,7 @@ TEST_F(RaceDevStartTest, RacesLeavesAndRacesAgain) {
 
 TEST_F(RaceDevStartTest, AReloadWithThePauseDialogOpenReachesTheLoginScene) {
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(1, false);
+    RaceDevStart::Begin(0, false);
     ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 40));
     // The race info's pause button, shown 5 s of real time after the entry.
     auto pauseButton = [] {
@@ -93,7 +93,7 @@ TEST_F(RaceDevStartTest, AnUnknownTrackQuits) {
 
 TEST_F(RaceDevStartTest, ARallyRacesAnEmptyGhostFirstAndItsBestRunAfterARestart) {
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(2, true);
+    RaceDevStart::Begin(1, true);
     ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScKVD_021"; }, 60 * 20));
     ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 20));
     ASSERT_TRUE(Controller()->_recordingDataCompetitor);
@@ -109,5 +109,5 @@ TEST_F(RaceDevStartTest, ARallyRacesAnEmptyGhostFirstAndItsBestRunAfterARestart)
     ASSERT_TRUE(ghost);
     EXPECT_EQ(ghost->displayName, "Ghost");
     EXPECT_GT(ghost->record, 0);
-    EXPECT_EQ(PF_GamePlay::RecordingDataRally(2), ghost);
+    EXPECT_EQ(PF_GamePlay::RecordingDataRally(1), ghost);
 }

@@ -41,7 +41,7 @@ TEST_F(RaceScreenTest, ThePlayersCarShowsItsBodyColourAndItsEngineRuns) {
     auto screen = ScreenshotWindow::Open(&why);
     if (!screen) GTEST_SKIP() << why;
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(1, false);
+    RaceDevStart::Begin(0, false);
     auto racing = [] {
         auto* c = Engine::FindObjectOfType<GamePlayController>();
         return c && c->_inRacing;
@@ -149,7 +149,7 @@ TEST_F(RaceScreenTest, TheStartLightsShowTheirFirstLampLit) {
     auto screen = ScreenshotWindow::Open(&why);
     if (!screen) GTEST_SKIP() << why;
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(1, false);
+    RaceDevStart::Begin(0, false);
     auto firstLit = [] {
         auto* lights = Engine::FindObjectOfType<TrafficLightPopup>();
         return lights && lights->gameObject()->activeInHierarchy() &&
