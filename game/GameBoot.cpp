@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/account/AccountDialogs.h"
 #include "app/audio/AudioContainer.h"
 #include "app/boot/GameContainer.h"
 #include "app/boot/LoadingBarController.h"
@@ -158,6 +159,7 @@ void GameBoot::RegisterTemplates() {
     ToastPopup::RegisterTemplate();
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();
+    AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();

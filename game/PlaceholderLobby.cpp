@@ -1,5 +1,8 @@
 #include "game/PlaceholderLobby.h"
 
+#include "app/account/AccountDialogs.h"
+#include "app/account/DriverLicensePopup.h"
+#include "app/dialog/KelDialogManager.h"
 #include "app/popup/PopupLayout.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/core/Core.h"
@@ -44,6 +47,15 @@ void PlaceholderLobby::Build() {
     t->alignment = TextAnchor::MiddleCenter;
     t->text = Describe();
     canvasGo->AddComponent<PlaceholderLobbyScreen>()->text = t;
+    // Until the lobby's own buttons and the options exist: the licence for a guest, and the account pane.
+    if (PF_PlayerData::isOffLineMode) {
+        Button* licence = PopupLayout::MakeButton("DriverLicense", canvasGo->transform(), {-260, -430}, {420, 96},
+                                                  Color(0.2f, 0.6f, 0.3f, 1), "Driver licence");
+        licence->onClick.Add([] { KelDialogManager::Instance()->DoShow(DriverLicensePopup::DialogName, {}, true); });
+    }
+    Button* account = PopupLayout::MakeButton("Account", canvasGo->transform(), {260, -430}, {420, 96},
+                                              Color(0.3f, 0.4f, 0.6f, 1), "Account");
+    account->onClick.Add([] { KelDialogManager::Instance()->DoShow(AccountPanePopup::DialogName, {}, true); });
 }
 
 void PlaceholderLobby::Register() {
