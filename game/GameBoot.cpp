@@ -19,6 +19,7 @@
 #include "app/overlay/DialogCanvasController.h"
 #include "app/overlay/HudFlow.h"
 #include "app/popup/InstanceToastPopup.h"
+#include "app/popup/RewardPopup.h"
 #include "app/popup/SystemToastPopup.h"
 #include "app/popup/ToastPopup.h"
 #include "app/scene/LoadingScreen.h"
@@ -159,6 +160,7 @@ void GameBoot::RegisterTemplates() {
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
+    RewardPopup::RegisterTemplates();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
