@@ -15,7 +15,7 @@
 #include "race/flow/RaceStart.h"
 #include "app/controller/GameController.h"
 #include "app/scene/SceneController.h"
-#include "game/PlaceholderLobby.h"
+#include "game/LobbyScene.h"
 
 using namespace drift;
 
@@ -78,7 +78,7 @@ public:
         }
         // A rally starts from the main lobby, as the lobby's rally list does.
         if (rally) {
-            PlaceholderLobby::onReturn = [this] { Again(); };
+            LobbyScene::onReturn = [this] { Again(); };
             GameController::Instance()->sceneController()->RequestSceneChange("ScMainLobby", 0.1f);
             co_await Until(LobbyShown);
         }
@@ -108,9 +108,9 @@ public:
 
 void RaceDevStart::Begin(int trackKey, bool rally) {
     SeedLocalPlayer();
-    PlaceholderLobby::Register();
+    LobbyScene::Register();
     auto* race = GameObject::Create("CommandLineRace")->AddComponent<CommandLineRace>();
     race->trackKey = trackKey;
     race->rally = rally;
-    PlaceholderLobby::onReturn = [race] { race->Again(); };
+    LobbyScene::onReturn = [race] { race->Again(); };
 }

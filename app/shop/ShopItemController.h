@@ -6,4 +6,11 @@
 class ShopItemController {
 public:
     static constexpr const char* NOTIFY_KEY = "_Notify";
+
+    // Whether a sale offer runs now (none until the shop's offers exist).
+    bool CheckShopSaleIcon() { ++saleChecks; return false; }
+    // Opens the running sale offer by itself (nothing to open until the shop's offers exist).
+    void DoSpawnAutoPopup() {}
+    // How often the sale offer was asked for (until the offers exist).
+    int saleChecks = 0;
 };

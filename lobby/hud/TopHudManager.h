@@ -41,6 +41,8 @@ public:
     void UpdateNoticeLobbyBattlePass() { Note("UpdateNoticeLobbyBattlePass"); }
     void UpdateNoticeShop() { Note("UpdateNoticeShop"); }
     void UpdateNoticeTimeReward() { Note("UpdateNoticeTimeReward"); }
+    // Writes the player's display name into the name text (recorded until the name is drawn).
+    void UpdateDisplayName() { Note("UpdateDisplayName"); }
 
     HUDType hudType() const { return _hudType; }
     // Every request, oldest first: "OnHUDChange(Lobby)", "UpdateVirtualCurrency(true)", "UpdateExp",
