@@ -130,7 +130,14 @@ void MainLobbyController::OnUpdateLeaderBoardOK() {
 void MainLobbyController::GetLeaderBoardOk() {
     StartRoutine(EntrySequence());
     if (_leaderBoardList) _leaderBoardList->Build(std::max(0, PF_GameData::GetMyLBIndex()));
-    if (_bridgeList) _bridgeList->Build();
+    if (_bridgeList) {
+        _bridgeList->Build();
+        // The list's scroll position pushes the strip along (once, however often the list is built).
+        if (_leaderBoardList) {
+            _leaderBoardList->onScrollChangeEvent.Remove(_bridgeList.Get(), &LobbyBridgeList::OnCarScrollValueChanged);
+            _leaderBoardList->onScrollChangeEvent.Add(_bridgeList.Get(), &LobbyBridgeList::OnCarScrollValueChanged);
+        }
+    }
 }
 
 Routine MainLobbyController::EntrySequence() {
@@ -172,12 +179,13 @@ void MainLobbyController::HandleNpc(bool show) {
 void MainLobbyController::HandleLeaderBoard(bool show) {
     if (!_rtLeaderBoard) return;
     RectTransform* rt = _rtLeaderBoard->rectTransform();
-    Tween::Kill(rt);
     if (!show) {
+        Tween::Kill(rt);
         Tween::AnchorPosX(rt, BoardHiddenX, 0.2f);
         return;
     }
     if (!TutorialFinished()) return;
+    Tween::Kill(rt);
     rt->anchoredPosition = {BoardHiddenX, 0};
     Tween::AnchorPosX(rt, 0, 0.5f).SetEase(Ease::OutBack);
 }

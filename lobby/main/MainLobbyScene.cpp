@@ -34,13 +34,12 @@ RecyclingScroller* HorizontalList(const std::string& name, Transform* parent, bo
     Image* hit = go->AddComponent<Image>();
     hit->color = Color(0, 0, 0, 0);
     go->AddComponent<RectMask2D>();
+    auto* rect = go->AddComponent<ScrollRect>();
+    rect->vertical = false;
+    rect->horizontal = true;
     auto* scroller = go->AddComponent<RecyclingScroller>();
     scroller->scrollDirection = ScrollDirection::Horizontal;
     scroller->loop = loop;
-    if (ScrollRect* rect = scroller->scrollRect()) {
-        rect->vertical = false;
-        rect->horizontal = true;
-    }
     return scroller;
 }
 } // namespace
@@ -113,14 +112,14 @@ MainLobbyController* MainLobbyScene::Build() {
     auto* bridge = bridgeGo->AddComponent<LobbyBridgeList>();
     bridge->_prefabLink = Resources::Load(BridgeTemplate);
     bridge->_scroller = bridgeScroller;
-    bridge->_scrollRect = bridgeScroller->scrollRect();
+    bridge->_scrollRect = bridgeScroller->gameObject()->GetComponent<ScrollRect>();
 
     GameObject* listGo = UiRect("LeaderBoardList", &board->transform(), {0, 0}, {1, 1});
     RecyclingScroller* rows = HorizontalList("Rows", &listGo->transform(), false);
     auto* list = listGo->AddComponent<MainLobbyLeaderBoardList>();
     list->_prefabLink = Resources::Load(RowTemplate);
     list->_scroller = rows;
-    list->_scrollRect = rows->scrollRect();
+    list->_scrollRect = rows->gameObject()->GetComponent<ScrollRect>();
     GameObject* up = UiRect("Up", &listGo->transform(), {0.5f, 0.5f}, {0.5f, 0.5f});
     up->transform().SetLocalPosition({-415, 0, 0});
     GameObject* down = UiRect("Down", &listGo->transform(), {0.5f, 0.5f}, {0.5f, 0.5f});
