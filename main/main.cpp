@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(dbDir, ec);
         so.databasePath = (dbDir / "drift.db").string();
         so.contentDir = (Folders::ContentRoot() / "title").string();
+        so.seedBots = true;       // rivals for the ranked search on a fresh install
         so.threads = 1;           // one player's game: a few requests at a time
         so.databaseThreads = 2;
         embedded = std::make_unique<server::LocalService>();

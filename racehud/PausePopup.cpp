@@ -1,5 +1,7 @@
 #include "racehud/PausePopup.h"
 
+#include "platform/ui/UIImageEffect.h"
+
 #include "app/audio/AudioManager.h"
 #include "app/controller/GameController.h"
 #include "app/dialog/KelDialogManager.h"
@@ -9,6 +11,7 @@
 #include "backend/gameplay/PF_GamePlay.h"
 #include "platform/l10n/Localization.h"
 #include "platform/pool/Pools.h"
+#include "platform/ui/UIImageEffect.h"
 #include "race/flow/GamePlayController.h"
 
 using namespace drift;
@@ -155,7 +158,12 @@ void PausePopup::Build(GameObject& root) {
 }
 
 void PausePopup::BuildTicketEffect(GameObject& root) {
-    root.EnsureRectTransform();
-    // A placeholder flash over the button the ticket is spent on.
-    PopupLayout::Panel("Flash", root.transform(), {0, 0}, {640, 120}, Color(1.0f, 0.85f, 0.3f, 0.6f))->raycastTarget = false;
+    // A placeholder flash over the button the ticket is spent on, played on
+    // every spawn in unscaled time (the game is paused behind the dialog).
+    UIImageEffect::Build(root, "KVD", TicketEffectItem, {640, 120}, Color(1.0f, 0.85f, 0.3f, 0.6f));
+    auto* effect = root.GetComponent<UIImageEffect>();
+    effect->playOnEnable = true;
+    effect->unscaledTime = true;
+    effect->fromScale = 1;
+    effect->toScale = 1.15f;
 }

@@ -22,6 +22,7 @@
 #include "server/Sessions.h"
 #include "server/SqliteTransaction.h"
 #include "server/StandInSignIn.h"
+#include "server/TitleBots.h"
 #include "server/TitleContent.h"
 #include "server/TitleStore.h"
 
@@ -192,9 +193,20 @@ int LocalService::Start(const LocalServiceOptions& options) {
         bool seeded = false;
         {
             SqliteTransaction tx(*db, SqliteTransaction::Kind::Read);
-            seeded = TitleContent::IsSeeded(*db);   // with the current content format
+            seeded = TitleContent::IsCurrent(*db, options.contentDir);   // this format, these files
         }
         if (!seeded || options.reseed) TitleContent::Seed(*db, options.contentDir, true);
+        if (options.seedBots) {
+            bool current = false;
+            {
+                SqliteTransaction tx(*db, SqliteTransaction::Kind::Read);
+                current = TitleBots::IsCurrent(*db, options.contentDir);
+            }
+            if (!current) {
+                int bots = TitleBots::Seed(*db, options.contentDir, clock.NowMs());
+                r->log->Info("title " + title->TitleId() + ": " + std::to_string(bots) + " league bots put");
+            }
+        }
     }
     r->env.clock = &clock;
     r->env.functions = &functions;

@@ -20,6 +20,9 @@ struct LocalServiceOptions {
     size_t databaseThreads = 0;           // threads for the blocking database work; 0: one per core, at least 4
     size_t maxConnections = 4096;         // open connections; beyond, a new one is answered 503 and closed
     bool reseed = false;                  // load the title content again even if seeded before
+    // Put the league's bots (<contentDir>/bots.json, TitleBots) when the file changed since they
+    // were last put: the game's own service and drift-backend do; test fixtures start without them.
+    bool seedBots = false;
     int64_t sessionLifetimeMs = 24LL * 3600 * 1000;
     size_t maxBodyBytes = 1024 * 1024;
     size_t maxHeaderBytes = 16 * 1024;

@@ -1,15 +1,18 @@
 #include "server/TitleContent.h"
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <optional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "server/GameRules.h"
+#include "platform/crypto/Md5.h"
 #include "server/LoginFunctions.h"
 #include "server/SqliteTransaction.h"
 #include "server/TitleRules.h"
@@ -275,9 +278,31 @@ TitleContent::TitleIds TitleContent::ReadTitleIds(const std::string& contentDir)
 
 bool TitleContent::IsSeeded(SqliteConnection& db) { return TitleStore::Meta(db, "seeded") == kContentFormat; }
 
+std::string TitleContent::ContentDigest(const std::string& contentDir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(contentDir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json" && entry.path().filename() != kBotsFile)
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::string all;
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string bytes = text.str();
+        all += file.filename().string() + '\n' + std::to_string(bytes.size()) + '\n' + bytes;
+    }
+    return Md5::Hex(all);
+}
+
+bool TitleContent::IsCurrent(SqliteConnection& db, const std::string& contentDir) {
+    return IsSeeded(db) && TitleStore::Meta(db, "content.digest") == ContentDigest(contentDir);
+}
+
 bool TitleContent::Seed(SqliteConnection& db, const std::string& contentDir, bool force) {
     SqliteTransaction tx(db, SqliteTransaction::Kind::Write);
-    if (!force && IsSeeded(db)) return false;
+    if (!force && IsCurrent(db, contentDir)) return false;
     Json title = ReadFile(contentDir, "title.json", Json::object(), true);
     TitleStore::SetMeta(db, "catalog.primary", Text(title, "PrimaryCatalog", "title.json", false, "Garage"));
     SeedTitleData(db, ReadFile(contentDir, "title-data.json", Json::object()));
@@ -291,6 +316,7 @@ bool TitleContent::Seed(SqliteConnection& db, const std::string& contentDir, boo
     SeedDataTable(db, ReadFile(contentDir, "data-table.json", Json::object()));
     SeedPlayerRules(db, ReadFile(contentDir, "players.json", Json::object()));
     TitleStore::SetMeta(db, "seeded", kContentFormat);
+    TitleStore::SetMeta(db, "content.digest", ContentDigest(contentDir));
     tx.Commit();
     return true;
 }

@@ -20,7 +20,14 @@ public:
     // Whether the database was seeded with the current format of the content tables (a database
     // seeded by an older format needs seeding again; its players' data stays).
     static bool IsSeeded(SqliteConnection& db);
-    // Seeds when the database is not seeded (IsSeeded), or always with `force`. Answers whether it seeded.
+    // Seeded with the current format from exactly these files: the digest of the folder's JSON
+    // files (names and contents; the bots file aside, which `seed-bots` reads) is the one kept
+    // in the database's meta at the last seed. A changed folder needs seeding again.
+    static bool IsCurrent(SqliteConnection& db, const std::string& contentDir);
+    static std::string ContentDigest(const std::string& contentDir);
+    // The league's bots (`TitleBots`), beside the title content but not part of its seed.
+    static constexpr const char* kBotsFile = "bots.json";
+    // Seeds when the database is not current (IsCurrent), or always with `force`. Answers whether it seeded.
     static bool Seed(SqliteConnection& db, const std::string& contentDir, bool force);
 };
 

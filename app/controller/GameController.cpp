@@ -208,7 +208,9 @@ void GameController::OnFirstEnter() {
 void GameController::SaveFirstEnterPlayerData() {
     SystemOption& option = systemOption();
     const UtcDate today = ServerDateTime();
-    if (Calendar::FromTicks(option.GetSaveTime("FirstEnter")).dayOfYear == today.dayOfYear) return;
+    // A day never stored is no day of the year (tick 0 would read as 1 January).
+    const std::int64_t stored = option.GetSaveTime("FirstEnter");
+    if (stored != 0 && Calendar::FromTicks(stored).dayOfYear == today.dayOfYear) return;
     option.SaveTime("FirstEnter", ServerTime());
     StartRoutine(FirstEnterAudit());
 }

@@ -278,6 +278,7 @@ void AuthenticationController::HandleCallbackSuccess(const std::string&, PlayFab
         OverlayChannel::RaiseGameplayEvent(Types::LeaveLoadingBusy);
         auto goodMorning = [self] {
             PF_PlayerData::GoodMorning([self](bool ok, const std::optional<QV_Result_GoodMorning>& result) {
+                DRIFT_TRACE(std::string("title: GoodMorning ") + (ok ? "answered" : "failed"));
                 if (self && ok && result) self->resultGoodMorning = *result;
             });
         };
@@ -368,6 +369,8 @@ void AuthenticationController::SetDefaultName() {
 
 void AuthenticationController::OnLoadComplete() {
     StopChain();
+    DRIFT_TRACE("title: load complete, maintenance " + std::string(resultGoodMorning.mainTenanceAos ? "on" : "off") +
+                (_needAppUpdate ? ", update needed" : ""));
     if (!resultGoodMorning.mainTenanceAos && !_needAppUpdate) {
         StartLobbyChange();
         return;

@@ -9,6 +9,7 @@
 #include "app/util/KelConstants.h"
 #include "app/data/DataTable.h"
 #include "app/settings/SystemOption.h"
+#include "backend/data/QV_MissionData.h"
 #include "backend/tools/ShippedDataTable.h"
 #include "platform/core/Core.h"
 #include "platform/fs/Folders.h"
@@ -63,10 +64,10 @@ TEST_F(DataTableTest, TheShippedTableLoadsInTheFrameAfterTheCall) {
 
     DataTable& table = *DataTable::Instance();
     EXPECT_EQ(table.constData().platformEvent, "car_034");
-    ASSERT_NE(table.GetTrack(1), nullptr);
-    EXPECT_EQ(table.GetTrack(1)->trackName, "ScKVD_011");
+    ASSERT_NE(table.GetTrack(0), nullptr);
+    EXPECT_EQ(table.GetTrack(0)->trackName, "ScKVD_011");
     ASSERT_NE(table.GetTrack("ScKVD_031"), nullptr);
-    EXPECT_EQ(table.GetTrack("ScKVD_031")->id, 3);
+    EXPECT_EQ(table.GetTrack("ScKVD_031")->id, 2);
     EXPECT_EQ(table.GetTrack("scKVD_031"), nullptr);   // exact text
     ASSERT_NE(data_MissionInfo::FindById(1), nullptr);
     EXPECT_EQ(data_ItemType::Find("GC")->type, Item::Gold);
@@ -259,15 +260,26 @@ TEST_F(DataTableTest, TheShippedTableIsCompleteAndConsistent) {
     for (int type = 1; type < 11; ++type)
         EXPECT_NE(data_LanguageCodeInfo::FindByType(static_cast<SystemOption::LanguageType>(type)), nullptr) << type;
 
-    std::set<int> ids;
+    // One track per race scene, ids 0 to count - 1 (the rally list's cells and key).
     std::set<std::string> lbKeys, rpKeys;
-    for (const auto& t : d.trackInfoList) {
-        EXPECT_TRUE(ids.insert(t.id).second) << t.id;
+    for (size_t i = 0; i < d.trackInfoList.size(); ++i) {
+        const auto& t = d.trackInfoList[i];
+        EXPECT_EQ(t.id, static_cast<int>(i));
         EXPECT_TRUE(lbKeys.insert(t.lbKey).second) << t.lbKey;
         EXPECT_TRUE(rpKeys.insert(t.rpKey).second) << t.rpKey;
+        EXPECT_LT(t.master, t.pro) << t.trackName;
+        EXPECT_LT(t.pro, t.novice) << t.trackName;
     }
-    for (const char* scene : {"ScKVD_011", "ScKVD_021", "ScKVD_031"})
+    for (const char* scene : {"ScKVD_011", "ScKVD_021", "ScKVD_031", "ScKVD_041", "ScKVD_051", "ScKVD_061", "ScKVD_071"})
         EXPECT_NE(DataTable::Instance()->GetTrack(std::string(scene)), nullptr) << scene;
+    EXPECT_EQ(d.trackInfoList.size(), 7u);
+    // Mission ids are the race counters they count; 1 is the all-missions mission.
+    for (const auto& m : d.missionInfoList) {
+        EXPECT_GE(m.id, 1);
+        EXPECT_LT(m.id, QV_MissionData::MissionTypeCount);
+        EXPECT_GT(m.qualify, 0);
+        EXPECT_GT(m.reward, 0);
+    }
 
     ASSERT_EQ(d.leagueTierInfoList.size(), 5u);
     int next = 0;

@@ -429,6 +429,8 @@ TEST_F(GameControllerTest, TheRallyEventIsLoggedEvenWhenTheStartIsRefused) {
 
 TEST_F(GameControllerTest, GuestCarsFollowTheStoredTutorialStep) {
     OfflineController* offline = app->offlineController();
+    SceneManager::Register("ScMainLobby", 5, [] {});
+    SceneManager::Register("ScLogin", 1, [] {});
     struct Case {
         int tutorial;
         std::vector<std::string> cars;
@@ -455,8 +457,16 @@ TEST_F(GameControllerTest, GuestCarsFollowTheStoredTutorialStep) {
             EXPECT_EQ(PF_PlayerData::carList[1].partsCount, c.secondParts);
         }
         EXPECT_EQ(PF_PlayerData::PlayerCarId, c.playerCar);
+        EXPECT_EQ(PF_PlayerData::DisplayName, Localization::Translate("Option/str_Guest"));
+        EXPECT_EQ(PF_PlayerData::Nationflag, "DF");
+        Engine::StepFrame();
+        EXPECT_FALSE(scenes->changeInProgress());
+        Engine::StepFrame();
+        EXPECT_TRUE(scenes->changeInProgress()) << "the lobby six frames after the call";
+        for (int k = 0; k < 600 && scenes->changeInProgress(); ++k) StepReal(1);
+        scenes->RequestSceneChange("ScLogin", 0.1f); // back to the title for the next case
+        for (int k = 0; k < 600 && scenes->changeInProgress(); ++k) StepReal(1);
         PF_PlayerData::isOffLineMode = false;
-        Engine::StepFrames(3);
     }
     // A returning offline player: the saved garage already holds both starter cars.
     QV_Garage saved;

@@ -93,12 +93,12 @@ TEST_F(StoreTest, TitleDataFillsEverySlotAndAReloadKeepsOrResetsAsEachKeyWants) 
     EXPECT_FLOAT_EQ(store.carSpecs.topSpeed, 70);
     EXPECT_EQ(store.carSpecs.raritySpecs.size(), 4u);
     EXPECT_EQ(store.carStatsList.size(), 15u);
-    EXPECT_EQ(store.trackInfoList.size(), 3u);
+    EXPECT_EQ(store.trackInfoList.size(), 7u);
     EXPECT_EQ(store.spinDatas.Quantity.size(), 6u);
     EXPECT_GT(store.spinDatas.totalWeightGem, 0);
     EXPECT_FALSE(store.viewSpinData.LootBox.empty());
-    EXPECT_EQ(store.mailInfoList.size(), 3u);
-    EXPECT_EQ(store.shopItem.saleItems.size(), 1u);
+    EXPECT_EQ(store.mailInfoList.size(), 6u);
+    EXPECT_EQ(store.shopItem.saleItems.size(), 2u);
     EXPECT_EQ(&PF_GameData::GameContents, &store.gameContents);   // the live record
 
     // Without "CarSpec" the car data falls back to its defaults; without "GameContents" the old one stays.
@@ -210,7 +210,8 @@ TEST_F(StoreTest, TheShippedContentLoadsCoherently) {
     for (const auto& item : PF_GameData::bundleCataogItems)
         if (item.category == GameEnums::ProductCategory::Hotdeal) hotdeals.insert(item.position);
     EXPECT_EQ(hotdeals, (std::set<int>{1, 2, 3}));
-    ASSERT_EQ(PF_GameData::TitleNewsItemList.size(), 2u);
+    // Newest first: a notice and a patch note of each kind.
+    ASSERT_EQ(PF_GameData::TitleNewsItemList.size(), 4u);
     EXPECT_EQ(PF_GameData::TitleNewsItemList[0].Title.value_or(""), "GameNotice");
     EXPECT_EQ(PF_GameData::TitleNewsItemList[1].Title.value_or(""), "PatchNote");
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 
 namespace {
@@ -78,24 +79,33 @@ void AddItemTypes(data_GameData& d) {
 }
 
 void AddTracks(data_GameData& d) {
+    // One row per race scene; the ids run from 0 (the rally list shows the
+    // track of id i in cell i, and the rally key is a remainder of the count).
+    // Lengths are the splines' (race/data/make_tracks.py prints them); the
+    // grade times follow the shipped drivers' two-lap runs.
     struct Track {
-        int id;
         const char* scene;
         const char* key;
         float master, pro, novice, length;
         bool obstacle;
+        std::vector<float> angles;
     };
     const Track tracks[] = {
-        {1, "ScKVD_011", "011", 62.0f, 70.0f, 80.0f, 2.4f, true},
-        {2, "ScKVD_021", "021", 68.0f, 76.0f, 88.0f, 2.7f, false},
-        {3, "ScKVD_031", "031", 74.0f, 83.0f, 95.0f, 3.1f, true},
+        {"ScKVD_011", "011", 88.0f, 94.0f, 110.0f, 2.31f, true, {90, 135, 60, 180}},
+        {"ScKVD_021", "021", 77.0f, 84.0f, 100.0f, 2.12f, false, {120, 45, 90, 160}},
+        {"ScKVD_031", "031", 92.0f, 100.0f, 120.0f, 2.58f, true, {60, 150, 100, 30}},
+        {"ScKVD_041", "041", 76.0f, 83.0f, 100.0f, 2.10f, false, {135, 90, 45, 180}},
+        {"ScKVD_051", "051", 88.0f, 95.0f, 115.0f, 2.35f, true, {30, 90, 150, 210}},
+        {"ScKVD_061", "061", 81.0f, 89.0f, 110.0f, 2.35f, true, {75, 165, 255, 345}},
+        {"ScKVD_071", "071", 88.0f, 97.0f, 115.0f, 2.47f, false, {45, 135, 225, 315}},
     };
+    int id = 0;
     for (const Track& t : tracks) {
         data_TrackInfo row;
-        row.id = t.id;
+        row.id = id++;
         row.trackName = t.scene;
         row.titleAlias = std::string("Track/str_Track") + t.key;
-        row.thema = t.id;
+        row.thema = row.id % 3 + 1;
         row.lbKey = std::string("track_") + t.key;
         row.rpKey = std::string("replay_") + t.key;
         row.trackOverview = std::string("Track/str_Overview") + t.key;
@@ -103,7 +113,7 @@ void AddTracks(data_GameData& d) {
         row.master = t.master;
         row.pro = t.pro;
         row.novice = t.novice;
-        row.angleList = {90, 135, 60, 180};
+        row.angleList = t.angles;
         row.obstacle = t.obstacle;
         row.length = t.length;
         row.minimapName = std::string("minimap_") + t.key;
@@ -160,11 +170,19 @@ void AddLeague(data_GameData& d) {
 }
 
 void AddMissions(data_GameData& d) {
+    // The daily missions: a row's id is the race counter it counts
+    // (QV_MissionData::MissionType); id 1 is the all-missions mission.
     d.missionInfoList = {
-        {1, "Mission/str_AllMission", "Mission/str_AllMissionDesc", "icon_mission_all", 50, 3, int(Item::Gem)},
-        {2, "Mission/str_Drift", "Mission/str_DriftDesc", "icon_mission_drift", 300, 30, int(Item::Gold)},
-        {3, "Mission/str_Boost", "Mission/str_BoostDesc", "icon_mission_boost", 300, 10, int(Item::Gold)},
-        {4, "Mission/str_RaceFinish", "Mission/str_RaceFinishDesc", "icon_mission_race", 10, 3, int(Item::Gem)},
+        {1, "Mission/str_AllMission", "Mission/str_AllMissionDesc", "icon_mission_all", 50, 9, int(Item::Gem)},
+        {2, "Mission/str_SuperBoost", "Mission/str_SuperBoostDesc", "icon_mission_superboost", 300, 5, int(Item::Gold)},
+        {3, "Mission/str_Drift", "Mission/str_DriftDesc", "icon_mission_drift", 300, 1500, int(Item::Gold)},
+        {4, "Mission/str_PerfectDrift", "Mission/str_PerfectDriftDesc", "icon_mission_perfect", 400, 10, int(Item::Gold)},
+        {5, "Mission/str_Boost", "Mission/str_BoostDesc", "icon_mission_boost", 300, 10, int(Item::Gold)},
+        {6, "Mission/str_DynamicDrift", "Mission/str_DynamicDriftDesc", "icon_mission_dynamic", 300, 20, int(Item::Gold)},
+        {7, "Mission/str_RaceFinish", "Mission/str_RaceFinishDesc", "icon_mission_race", 10, 3, int(Item::Gem)},
+        {8, "Mission/str_InstanceBoost", "Mission/str_InstanceBoostDesc", "icon_mission_instant", 1, 1, int(Item::LootBoxTicket)},
+        {9, "Mission/str_BoostDrift", "Mission/str_BoostDriftDesc", "icon_mission_boostdrift", 400, 5, int(Item::Gold)},
+        {10, "Mission/str_RaceWin", "Mission/str_RaceWinDesc", "icon_mission_win", 20, 2, int(Item::Gem)},
     };
 }
 
@@ -337,14 +355,14 @@ void AddShop(data_GameData& d) {
 
 void AddScreensContent(data_GameData& d) {
     d.filterList = {{"badword"}};
-    d.gameTipList = {
-        {1, "Tip/str_Garage01"}, {2, "Tip/str_Garage02"}, {3, "Tip/str_Garage03"},
-        {4, "Tip/str_Lobby01"},  {5, "Tip/str_Lobby02"},
-    };
-    d.faqList = {
-        {1, "FAQ/str_Title01", "FAQ/str_Desc01"},
-        {2, "FAQ/str_Title02", "FAQ/str_Desc02"},
-    };
+    for (int tip = 1; tip <= 12; ++tip) {
+        char alias[32];
+        std::snprintf(alias, sizeof alias, "Tip/str_%s%02d", tip <= 4 ? "Garage" : tip <= 8 ? "Lobby" : "Race",
+                      tip <= 4 ? tip : tip <= 8 ? tip - 4 : tip - 8);
+        d.gameTipList.push_back({tip, alias});
+    }
+    for (int faq = 1; faq <= 6; ++faq)
+        d.faqList.push_back({faq, "FAQ/str_Title" + TwoDigits(faq), "FAQ/str_Desc" + TwoDigits(faq)});
     for (int thema = 1; thema <= 3; ++thema)
         for (int index = 0; index < 2; ++index)
             d.parallaxInfoList.push_back({thema, index, "Parallax/thema" + std::to_string(thema) + "_" + std::to_string(index)});

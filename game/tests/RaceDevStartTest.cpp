@@ -11,6 +11,8 @@
 #include "race/flow/GamePlayController.h"
 #include "race/flow/RaceResultPopup.h"
 #include "race/flow/RoadObstacle.h"
+#include "platform/ui/UIDriver.h"
+#include "racehud/RaceInfoWidgets.h"
 #include "app/controller/GameController.h"
 #include "app/dialog/KelDialogManager.h"
 
@@ -32,7 +34,7 @@ protected:
 
 TEST_F(RaceDevStartTest, RacesLeavesAndRacesAgain) {
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(1, false);
+    RaceDevStart::Begin(0, false);
     ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScKVD_011"; }, 60 * 20));
     EXPECT_EQ(PF_GamePlay::RaceType, UB_RACE_TYPE::Tournament);
     EXPECT_TRUE(PF_GamePlay::RecordingDataCompetitor()); // the shipped rival
@@ -63,15 +65,20 @@ TEST_F(RaceDevStartTest, RacesLeavesAndRacesAgain) {
 
 TEST_F(RaceDevStartTest, AReloadWithThePauseDialogOpenReachesTheLoginScene) {
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(1, false);
+    RaceDevStart::Begin(0, false);
     ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 40));
-    Input::QueueKeyDown(KeyCode::P);
+    // The race info's pause button, shown 5 s of real time after the entry.
+    auto pauseButton = [] {
+        auto* info = Engine::FindObjectOfType<RaceInfo>();
+        return info && info->_goPause && info->_goPause->activeInHierarchy() ? info->_goPause.Get() : nullptr;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return pauseButton() != nullptr; }, 60 * 5));
+    ASSERT_TRUE(UIDriver::Click(pauseButton()));
     auto paused = [] {
         const auto& stack = KelDialogManager::Instance()->StackPopUp();
         return Time::timeScale() == 0 && std::find(stack.begin(), stack.end(), "PausePopup") != stack.end();
     };
     ASSERT_TRUE(FramesUntil(paused, 10));
-    Input::QueueKeyUp(KeyCode::P);
     FramesUntil([] { return false; }, 4);
     GameController::Instance()->DoReloading();
     ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScLogin"; }, 60 * 10));
@@ -86,7 +93,7 @@ TEST_F(RaceDevStartTest, AnUnknownTrackQuits) {
 
 TEST_F(RaceDevStartTest, ARallyRacesAnEmptyGhostFirstAndItsBestRunAfterARestart) {
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(2, true);
+    RaceDevStart::Begin(1, true);
     ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScKVD_021"; }, 60 * 20));
     ASSERT_TRUE(FramesUntil([] { return Controller() && Controller()->_inRacing; }, 60 * 20));
     ASSERT_TRUE(Controller()->_recordingDataCompetitor);
@@ -102,5 +109,5 @@ TEST_F(RaceDevStartTest, ARallyRacesAnEmptyGhostFirstAndItsBestRunAfterARestart)
     ASSERT_TRUE(ghost);
     EXPECT_EQ(ghost->displayName, "Ghost");
     EXPECT_GT(ghost->record, 0);
-    EXPECT_EQ(PF_GamePlay::RecordingDataRally(2), ghost);
+    EXPECT_EQ(PF_GamePlay::RecordingDataRally(1), ghost);
 }

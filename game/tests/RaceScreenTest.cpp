@@ -1,16 +1,29 @@
 // `drift --race` in a window on a virtual display: the cars are their models,
 // in their colours, with their engines running.
+#include <cmath>
+#include <filesystem>
+
 #include "DevRaceFixture.h"
 #include "game/GameBoot.h"
 #include "game/RaceDevStart.h"
 #include "platform/audio/Audio.h"
+#include "platform/device/Device.h"
 #include "platform/fs/Folders.h"
 #include "platform/render/testing/ScreenshotWindow.h"
 #include "platform/scene3d/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "race/car/BezierCar.h"
+#include "race/car/BoostCar.h"
 #include "race/flow/GamePlayController.h"
+#include "race/input/BoostInput.h"
+#include "race/input/DriftInput.h"
 #include "race/model/CarModelView.h"
+#include "racehud/NitroWidgets.h"
+#include "racehud/RaceInfoWidgets.h"
 #include "racehud/TrafficLightPopup.h"
+#include "racehud/UIKVDPanel.h"
 
 using namespace drift;
 
@@ -28,7 +41,7 @@ TEST_F(RaceScreenTest, ThePlayersCarShowsItsBodyColourAndItsEngineRuns) {
     auto screen = ScreenshotWindow::Open(&why);
     if (!screen) GTEST_SKIP() << why;
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(1, false);
+    RaceDevStart::Begin(0, false);
     auto racing = [] {
         auto* c = Engine::FindObjectOfType<GamePlayController>();
         return c && c->_inRacing;
@@ -66,12 +79,77 @@ TEST_F(RaceScreenTest, ThePlayersCarShowsItsBodyColourAndItsEngineRuns) {
     screen.reset();
 }
 
+TEST_F(RaceScreenTest, TheHudShowsTheGaugeTheLapTextAndTheButtonsAtTheirRectangles) {
+    std::string why;
+    auto screen = ScreenshotWindow::Open(&why);
+    if (!screen) GTEST_SKIP() << why;
+    Device::SetScreen(1280, 720, Device::Dpi());
+    Canvas::SetScreenSizeOverride({0, 0}); // lay out for the window
+    GameBoot::RegisterScenes();
+    RaceDevStart::Begin(1, false);
+    auto racing = [] {
+        auto* c = Engine::FindObjectOfType<GamePlayController>();
+        return c && c->_inRacing;
+    };
+    ASSERT_TRUE(FramesUntil(racing, 60 * 40));
+    auto* controller = Engine::FindObjectOfType<GamePlayController>();
+    auto* hub = dynamic_cast<UIKVDPanel*>(controller->_uiPanel.Get());
+    ASSERT_NE(hub, nullptr);
+    auto* tank = controller->_playerCar->GetComponent<BoostCar>();
+    tank->SetCurBoost(1400);
+    tank->onCurNitroUpdateEvent.Invoke(false, 1400); // as a drift's gain reports it
+    FramesUntil([] { return false; }, 30);
+    ASSERT_TRUE(screen->CaptureFrame());
+
+    // The gauge: the first segment full (its full colour), the second 40 % filled (normal colour).
+    using Rgb = ScreenshotWindow::Rgb;
+    auto near = [](Color c) {
+        return [c](Rgb p) {
+            return std::abs(p.r - c.r * 255) < 20 && std::abs(p.g - c.g * 255) < 20 && std::abs(p.b - c.b * 255) < 20;
+        };
+    };
+    NitroGauge* first = hub->_nitroGaugeBar->nitroGauges[0];
+    NitroGauge* second = hub->_nitroGaugeBar->nitroGauges[1];
+    auto [fullPx, fullArea] = screen->Count(first->_imageGauge->gameObject(), near(first->_colorFull));
+    EXPECT_GT(fullArea, 0);
+    EXPECT_GT(fullPx, fullArea * 8 / 10) << "first segment full";
+    auto [partPx, partArea] = screen->Count(second->_imageGauge->gameObject(), near(second->_colorNormal));
+    EXPECT_GT(partPx, partArea * 8 / 10) << "second segment filling";
+    const Rect* part = screen->DrawnRect(second->_imageGauge->gameObject());
+    const Rect* whole = screen->DrawnRect(second->gameObject());
+    ASSERT_TRUE(part && whole);
+    EXPECT_NEAR(part->width / whole->width, 0.4f, 0.02f);
+    EXPECT_LT(whole->yMax(), 720 * 0.1f); // along the bottom edge
+
+    // The lap text: white strokes in its box at the top left.
+    auto [lapPx, lapArea] = screen->Count(hub->_raceInfo->_textLap->gameObject(), [](Rgb p) { return p.r + p.g + p.b > 600; });
+    EXPECT_GT(lapPx, 50) << "lap text pixels";
+    EXPECT_LT(lapPx, lapArea / 2);
+    const Rect* lap = screen->DrawnRect(hub->_raceInfo->_textLap->gameObject());
+    ASSERT_NE(lap, nullptr);
+    EXPECT_LT(lap->xMax(), 640);
+    EXPECT_GT(lap->y, 600);
+
+    // The buttons: drift on the left ("Controll" 0), boost on the right, both drawn.
+    const Rect* driftRect = screen->DrawnRect(hub->_driftButton->_tButton.Get());
+    const Rect* boostRect = screen->DrawnRect(hub->_boostButton->_tButton.Get());
+    ASSERT_TRUE(driftRect && boostRect);
+    EXPECT_LT(driftRect->xMax(), 640);
+    EXPECT_GT(boostRect->x, 640);
+    auto [driftPx, driftArea] = screen->Count(driftRect ? *driftRect : Rect{}, [](Rgb p) { return p.r > 170 && p.g > 170 && p.b > 180; });
+    EXPECT_GT(driftPx, driftArea / 2) << "drift button face";
+
+    const std::string png = (std::filesystem::temp_directory_path() / "drift_racehud.png").string();
+    EXPECT_TRUE(screen->display().SaveCapture(png, &why)) << why;
+    screen.reset();
+}
+
 TEST_F(RaceScreenTest, TheStartLightsShowTheirFirstLampLit) {
     std::string why;
     auto screen = ScreenshotWindow::Open(&why);
     if (!screen) GTEST_SKIP() << why;
     GameBoot::RegisterScenes();
-    RaceDevStart::Begin(1, false);
+    RaceDevStart::Begin(0, false);
     auto firstLit = [] {
         auto* lights = Engine::FindObjectOfType<TrafficLightPopup>();
         return lights && lights->gameObject()->activeInHierarchy() &&

@@ -6,6 +6,7 @@
 #include <thread>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,16 @@
 #include "app/data/DataTable.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/player/OfflineController.h"
+#include "app/popup/OperationNoticePopup.h"
 #include "app/popup/SystemToastPopup.h"
 #include "app/popup/TermsOfUsePopup.h"
 #include "app/popup/ToastPopup.h"
 #include "app/scene/SceneController.h"
 #include "app/signin/AuthenticationController.h"
 #include "app/signin/LoginController.h"
+#include "app/signin/PanelLogin.h"
+#include "platform/standins/GoogleSignInStandIn.h"
+#include "app/util/KelConstants.h"
 #include "backend/player/PF_PlayerData.h"
 #include "game/GameBoot.h"
 #include "platform/backend/testing/BackendWorldTest.h"
@@ -31,6 +36,7 @@
 #include "platform/standins/AnalyticsRecorder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIDriver.h"
+#include "platform/trace/Trace.h"
 #include "platform/tween/Tween.h"
 #include "platform/backend/BackendErrorCode.h"
 
@@ -69,13 +75,16 @@ protected:
         }
         return done();
     }
+    // Frames until `done`, each after a millisecond of wall time, so the service's answers keep
+    // pace with the game's clock: its 30 s waits (the busy and chain watchdogs) are 1800 frames,
+    // far longer than any answer takes.
     bool Until(const std::function<bool()>& done, double seconds = 20) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             clock.Advance(1.0 / 60.0);
             Engine::StepFrame();
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
@@ -231,10 +240,30 @@ TEST_F(TitleSceneTest, MaintenanceLetsAWhiteListedPlayerInAtThePollAndStopsOther
     ExistingAccount("title-gm", "Nick#KR");
     service.Admin().SetMaintenance(true);
     service.Admin().AddToWhiteList("Nick#KR");
+    // The maintenance message is asked for (the lobby change at the first poll may close it
+    // before it shows), the white list read, and the white-listed player goes on.
+    int maintenance = 0;
+    auto onSuccess = PF_Bridge::OnPlayfabCallbackSuccess.Subscribe(
+        [&](const std::string&, PlayFabAPIMethods method, MessageDisplayStyle) {
+            maintenance += method == PlayFabAPIMethods::ServerMaintenance;
+        });
+    SceneManager::LoadScene("ScLogin");
+    ASSERT_TRUE(Until([] { return InScene("ScMainLobby"); }));
+    EXPECT_EQ(maintenance, 1);
+    EXPECT_TRUE(PF_PlayerData::IsGM);
+}
+
+TEST_F(TitleSceneTest, DuringMaintenanceAnyoneElseIsRefusedAtSignInAndTheCloseOpensTheStorePage) {
+    ExistingAccount("title-other", "Other#KR");
+    service.Admin().SetMaintenance(true);
+    service.Admin().AddToWhiteList("Nick#KR");
     SceneManager::LoadScene("ScLogin");
     ASSERT_TRUE(Until([] { return Open(SystemToastPopup::DialogName); }));
-    ASSERT_TRUE(Until([] { return InScene("ScMainLobby"); }));
-    EXPECT_TRUE(PF_PlayerData::IsGM);
+    auto* box = KelDialogManager::Instance()->GetDialog(SystemToastPopup::DialogName)->GetComponent<SystemToastPopup>();
+    EXPECT_EQ(box->_popupData._msg, Localization::Translate("Notice/str_Maintenance"));
+    box->OnClickAccept();
+    EXPECT_EQ(Device::OpenedUrls(), std::vector<std::string>{KelConstants::Market_URL});
+    EXPECT_FALSE(Frames([] { return InScene("ScMainLobby"); }, 300));
 }
 
 TEST_F(TitleSceneTest, ABannedAccountIsToldSoAndTheCloseQuits) {
@@ -250,20 +279,20 @@ TEST_F(TitleSceneTest, ABannedAccountIsToldSoAndTheCloseQuits) {
 
 TEST_F(TitleSceneTest, AStalledChainShowsTheApologyAfterThirtySecondsAndItsCloseReloadsTheTitle) {
     ExistingAccount("title-stall", "Slow#KR");
+    // GoodMorning goes through; CheckIn's answer (the next server function) is held back far
+    // longer than the wait.
+    Fake().Delay("ExecuteCloudScript", 0).Delay("ExecuteCloudScript", 1000000);
     SceneManager::LoadScene("ScLogin");
-    // CheckIn's answer is held back far longer than the wait.
     ASSERT_TRUE(Until([this] {
-        for (const auto& call : Fake().Calls())
-            if (call.path == "/Client/GetTitleData") return true;
-        return false;
+        int scripted = 0;
+        for (const auto& call : Fake().Calls()) scripted += call.scripted;
+        return scripted == 2;
     }));
-    Fake().Delay("ExecuteCloudScript", 100000);
-    ASSERT_TRUE(Until([this] {
-        for (const auto& call : Fake().Calls())
-            if (call.scripted) return true;
-        return false;
-    }));
-    EXPECT_FALSE(Frames([] { return Open(ToastPopup::DialogName); }, 60 * 29)) << "not before 30 s";
+    std::vector<std::string> errors;
+    auto onError = PF_Bridge::OnPlayFabCallbackError.Subscribe(
+        [&](const std::string& details, PlayFabAPIMethods, MessageDisplayStyle) { errors.push_back(details); });
+    EXPECT_FALSE(Frames([] { return Open(ToastPopup::DialogName); }, 60 * 29)) << "not before 30 s"
+        << (errors.empty() ? "" : errors[0]);
     ASSERT_TRUE(Frames([] { return Open(ToastPopup::DialogName); }, 60 * 2)) << [this] {
         std::string all = SceneManager::GetActiveScene().name + ":";
         for (const auto& call : Fake().Calls()) all += " " + call.path + (call.scripted ? "*" : "") + "/" + call.body.value("FunctionName", "");
@@ -291,4 +320,59 @@ TEST_F(TitleSceneTest, WithoutAnalyticsTheStartGoesOnAfterFiveSecondsOfRealTime)
     EXPECT_FALSE(Open(TermsOfUsePopup::DialogName));
     clock.Advance(5.0);
     ASSERT_TRUE(Until([] { return Open(TermsOfUsePopup::DialogName); }));
+}
+
+TEST_F(TitleSceneTest, TheStoredLoginKindPicksTheSignInOrTheLoginPanel) {
+    Preferences::SetString("TermOfUse", "OK");
+    auto googleCalls = [this] {
+        int n = 0;
+        for (const auto& call : Fake().Calls()) n += call.path == "/Client/LoginWithGoogleAccount";
+        return n;
+    };
+    auto panel = [] {
+        GameObject* guest = UIDriver::Find("ButtonGuest");
+        return guest ? guest->transform().parent()->parent()->gameObject()->GetComponent<PanelLogin>() : nullptr;
+    };
+    struct Case {
+        LoginType kind;
+        const char* customId;
+        GoogleSignInStandIn::Outcome google;
+        bool panelShown;
+        PanelLogin::PanelType caption;
+    };
+    using Outcome = GoogleSignInStandIn::Outcome;
+    for (const Case& c : {Case{LoginType::Custom, "", Outcome::Success, true, PanelLogin::PanelType::Google},
+                          Case{LoginType::None, "", Outcome::Success, true, PanelLogin::PanelType::Google},
+                          Case{LoginType::ReloadGameCenter, "", Outcome::Success, true, PanelLogin::PanelType::GameCenter},
+                          Case{LoginType::Google, "", Outcome::Cancel, true, PanelLogin::PanelType::Google},
+                          Case{LoginType::Google, "", Outcome::Success, false, PanelLogin::PanelType::Google}}) {
+        Preferences::SetInt("LoginType", static_cast<int>(c.kind));
+        Preferences::SetString("LoginArg", c.customId);
+        GoogleSignInStandIn::Shared().SetAccount("g-title");
+        GoogleSignInStandIn::Shared().SetOutcome(c.google);
+        Fake().Clear();
+        SceneManager::LoadScene("ScLogin");
+        const std::string what = "kind " + std::to_string(static_cast<int>(c.kind));
+        if (c.panelShown) {
+            ASSERT_TRUE(Until(PanelShown)) << what;
+            PanelLogin* shown = panel();
+            ASSERT_TRUE(shown) << what;
+            const bool gameCenter = c.caption == PanelLogin::PanelType::GameCenter;
+            EXPECT_EQ(shown->_goGameCenter->activeSelf(), gameCenter) << what;
+            EXPECT_EQ(shown->_goGoogle->activeSelf(), !gameCenter) << what;
+            EXPECT_EQ(googleCalls(), 0) << what;
+            if (gameCenter) {
+                // Its platform button starts the Google sign-in all the same.
+                GoogleSignInStandIn::Shared().SetOutcome(Outcome::Success);
+                ASSERT_TRUE(UIDriver::Click(shown->_goButtonGameCenter.Get()));
+                ASSERT_TRUE(Until([&] { return googleCalls() == 1; })) << what;
+                ASSERT_TRUE(Until([] { return InScene("ScMainLobby"); })) << "no account: guest mode";
+            }
+        } else {
+            // A Google account the title does not know: the sign-in goes out and finds none.
+            ASSERT_TRUE(Until([&] { return googleCalls() == 1; })) << what;
+            ASSERT_TRUE(Until([] { return InScene("ScMainLobby") && PF_PlayerData::isOffLineMode; })) << what;
+        }
+        ASSERT_TRUE(Until([] { return !GameController::Instance()->sceneController()->changeInProgress(); }));
+    }
 }

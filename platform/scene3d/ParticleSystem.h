@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/random/SeededStream.h"
 #include "platform/scene3d/Material.h"
+#include "platform/scene3d/ParticleEffect.h"
 
 namespace drift {
 
@@ -25,7 +26,7 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 // Simple CPU particles drawn as camera-facing quads: smoke, sparks, dirt.
 // Simulated in LateUpdate with the scaled frame time, with its own seeded
 // random source so effects never disturb the game's random sequence.
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public ParticleEffect {
 public:
     ParticleSystem();
 
@@ -96,6 +97,12 @@ public:
     void Simulate(float seconds);
 
     bool isPlaying() const { return playing_ && !paused_; }
+
+    // The effect interface: the whole family, as Play() and Stop() do.
+    void PlayEffect() override { Play(); }
+    void StopEffect() override { Stop(); }
+    void SetStartDelay(float seconds) override { main.startDelay = seconds; }
+    bool IsEffectPlaying() const override { return isPlaying(); }
     bool isPaused() const { return paused_; }
     bool isStopped() const { return !playing_ && particles_.empty(); }
     bool isEmitting() const;

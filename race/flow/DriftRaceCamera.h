@@ -44,12 +44,13 @@ public:
     drift::GameObject* Target() const { return _target.Get(); }
     // As Target, and the wind off.
     void StartGame(drift::GameObject* followTarget);
-    void ShakeOnce(std::shared_ptr<drift::CameraShake> shake);
+    // The HUD hub's calls (virtual: a test camera records them).
+    virtual void ShakeOnce(std::shared_ptr<drift::CameraShake> shake);
     // Starts the dip when no drift is flagged, then flags one.
-    void DriftEffect();
-    void StopDrift();
-    void ShortBoostEffect();
-    void BoostEffect();
+    virtual void DriftEffect();
+    virtual void StopDrift();
+    virtual void ShortBoostEffect();
+    virtual void BoostEffect();
     // Caution: damping 30, 0.2 s to height 2 and distance 1; otherwise damping 3,
     // 0.1 s to height 1 and distance 3.5. A running transition stops first.
     void CautionMode(bool caution);

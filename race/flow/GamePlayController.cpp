@@ -27,7 +27,7 @@
 #include "race/flow/RaceResultPopup.h"
 #include "race/flow/RaceResultRules.h"
 #include "race/flow/RaceSavePath.h"
-#include "race/flow/UIKVDPanel.h"
+#include "race/flow/RaceHud.h"
 #include "race/recording/InputVCR.h"
 #include "race/replay/ReplayRecording.h"
 
@@ -106,9 +106,9 @@ void GamePlayController::LoadTrack() {
     SystemOption& settings = GameController::Instance()->systemOption();
     if (_volMusic == 0) _volMusic = settings.DEFAULT_VOLUME_MUSIC;
     if (_volSound == 0) _volSound = settings.DEFAULT_VOLUME_SOUND;
-    if (GameObject* hub = Pools::Spawn(UIKVDPanel::PoolName, UIKVDPanel::ItemName)) {
+    if (GameObject* hub = Pools::Spawn(RaceHud::PoolName, RaceHud::ItemName)) {
         hub->transform().SetParent(nullptr, false);
-        _uiPanel = hub->GetComponent<UIKVDPanel>();
+        _uiPanel = hub->GetComponent<RaceHud>();
     }
     _carContainer = GameObject::Create("CarContainer");
     _isLoadCompleted = false;
@@ -141,7 +141,7 @@ Routine GamePlayController::LoadRoutine() {
         const int d = ServerClock::ServerDateTime().dayOfYear;
         angle = _trackInfo->angleList[static_cast<size_t>(d) % _trackInfo->angleList.size()];
     }
-    if (UIKVDPanel* hub = _uiPanel.Get()) hub->LoadTrack(angle);
+    if (RaceHud* hub = _uiPanel.Get()) hub->LoadTrack(angle);
     _racingReport = RacingReport{};
     _racingReport.InitReport();
     SpawnCar();
@@ -191,22 +191,22 @@ void GamePlayController::EnterTrack() {
     FrameRateSettings::Current().SetupFullFPS();
     PF_GamePlay::isRestart = false;
     InitRace();
-    if (UIKVDPanel* hub = _uiPanel.Get()) hub->EnterTrack();
+    if (RaceHud* hub = _uiPanel.Get()) hub->EnterTrack();
     if (_path) {
         if (BezierCar* player = _playerCar.Get()) {
             PlaceOnStart(player, 5.5f);
             player->EngineStart();
-            if (UIKVDPanel* hub = _uiPanel.Get()) hub->ActivateIndicator(UIKVDPanel::IndicatorType::Player, true);
+            if (RaceHud* hub = _uiPanel.Get()) hub->ActivateIndicator(PlayerIndicatorType::Player, true);
         }
         if (BezierCar* rival = _competitorCar.Get()) {
             if (_recordingDataCompetitor) {
                 rival->gameObject()->SetActive(true);
                 PlaceOnStart(rival, -5.5f);
-                if (UIKVDPanel* hub = _uiPanel.Get()) hub->ActivateIndicator(UIKVDPanel::IndicatorType::Competitor, true);
+                if (RaceHud* hub = _uiPanel.Get()) hub->ActivateIndicator(PlayerIndicatorType::Competitor, true);
                 rival->EngineStart();
             } else {
                 rival->gameObject()->SetActive(false);
-                if (UIKVDPanel* hub = _uiPanel.Get()) hub->ActivateIndicator(UIKVDPanel::IndicatorType::Competitor, false);
+                if (RaceHud* hub = _uiPanel.Get()) hub->ActivateIndicator(PlayerIndicatorType::Competitor, false);
             }
         }
         if (BezierCar* ghost = _ghostCar.Get()) ghost->gameObject()->SetActive(false);
@@ -256,7 +256,7 @@ void GamePlayController::StartRace() {
     PF_GamePlay::RaceResult = UB_RACE_RESULT::None;
     PF_GamePlay::RaceResult_LP_Point = 0;
     PF_GamePlay::isWin = false;
-    if (UIKVDPanel* hub = _uiPanel.Get()) hub->StartRace();
+    if (RaceHud* hub = _uiPanel.Get()) hub->StartRace();
     if (DriftRaceCamera* cam = _raceCamera.Get()) {
         cam->distance = 40;
         cam->height = 65;
@@ -355,7 +355,7 @@ void GamePlayController::EndRace() {
 
 void GamePlayController::CleanUpRace() {
     _inRacing = false;
-    if (UIKVDPanel* hub = _uiPanel.Get()) hub->EndRace();
+    if (RaceHud* hub = _uiPanel.Get()) hub->EndRace();
     for (BezierCar* car : {_playerCar.Get(), _competitorCar.Get(), _ghostCar.Get()})
         if (car) car->EndRace();
     StopRoutine(_IECheckObstacle);
@@ -527,7 +527,7 @@ void GamePlayController::FinishRace() {
     UpdateGhostRecordingData();
     for (BezierCar* car : {_playerCar.Get(), _competitorCar.Get(), _ghostCar.Get()})
         if (car) car->FinishRace();
-    if (UIKVDPanel* hub = _uiPanel.Get()) hub->FinishRace();
+    if (RaceHud* hub = _uiPanel.Get()) hub->FinishRace();
     PF_GamePlay::UpdateRecordingDataCompetitor(nullptr);
     PF_GameData::ResetCompetitorInfo();
     if (GameObject* g = Engine::FindWithTag("GameController"))

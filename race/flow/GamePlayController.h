@@ -12,7 +12,7 @@
 
 class BezierCar;
 class DriftRaceCamera;
-class UIKVDPanel;
+class RaceHud;
 struct RecordingData;
 
 // Runs one race in a race scene: loads the track, spawns the three cars (the
@@ -31,7 +31,7 @@ public:
 
     drift::Ref<DriftRaceCamera> _raceCamera;
     drift::Ref<BezierSolution::BezierSpline> _path;
-    drift::Ref<UIKVDPanel> _uiPanel;
+    drift::Ref<RaceHud> _uiPanel;
     drift::Ref<BezierCar> _playerCar, _competitorCar, _ghostCar;
     std::shared_ptr<RecordingData> _recordingDataCompetitor;
     std::optional<data_TrackInfo> _trackInfo;

@@ -17,7 +17,6 @@
 #include "race/flow/GamePlayController.h"
 #include "race/flow/RoadObstacle.h"
 #include "race/flow/RaceStart.h"
-#include "race/flow/UIKVDPanel.h"
 #include "race/model/CarModelView.h"
 #include "race/model/CarModels.h"
 #include "race/recording/InputVCR.h"
@@ -120,6 +119,7 @@ void RaceScenes::BuildRaceScene(const std::string& trackName) {
     } else {
         DRIFT_TRACE("race scene " + trackName + ": no track: " + track.Error().Text());
     }
+    if (buildHudLayers) buildHudLayers(trackName);
 }
 
 void RaceScenes::Register() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,15 @@ public:
     static void Register();
     static void RegisterTemplates();
     // The scene: the track spline with its ribbon and scenery, the race
-    // camera, a light, the race controller and the scene's start.
+    // camera, a light, the HUD layers, the race controller and the scene's start.
     static void BuildRaceScene(const std::string& trackName);
     // The track's scenery boxes: a mesh and a box collider each on the
     // scenery layer, and a RoadObstacle on the ones flagged as obstacles.
     static void BuildScenery(const std::vector<TrackFile::Box>& boxes);
     // The car template's builder.
     static void BuildCar(drift::GameObject& root);
+    // Builds the HUD layers of a race scene (racehud/ sets it: the three
+    // canvases tagged "HUD", "DynamicHUD", "MovingHUD" and their UI camera);
+    // without it a race scene has no HUD layers.
+    static inline std::function<void(const std::string& trackName)> buildHudLayers;
 };

@@ -25,6 +25,10 @@ public:
     bool started = false;
     int lateFrames = 0;
     bool wasDrifting = false;
+    bool inZone = false;
+    bool skipZone = false;
+    int zoneFrames = 0;
+    int zoneCount = 0;
 
     void Update() override {
         if (!started || vcr->mode() != InputVCR::InputVCRMode::Record) return;
@@ -56,9 +60,18 @@ public:
         if (!drifting && wasDrifting && style.boostAfterRelease && car->_boostCar &&
             car->_boostCar->CurBoost() >= QV_Data::NITRO_GAUGE_MAX)
             input->OnClickBoost();
+        if (zone && !inZone) {
+            ++zoneCount;
+            zoneFrames = 0;
+            skipZone = style.skipEveryZone > 0 && zoneCount % style.skipEveryZone == 0;
+        }
+        inZone = zone;
+        if (zone) ++zoneFrames;
         if (!drifting && zone) {
-            input->OnDriftStart();
-            lateFrames = 0;
+            if (!skipZone && zoneFrames > style.pressLateFrames) {
+                input->OnDriftStart();
+                lateFrames = 0;
+            }
         } else if (drifting && !zone) {
             if (++lateFrames > style.releaseLateFrames) input->OnDriftEnd();
         } else if (!drifting && !zone && car->_boostCar && car->_boostCar->CurBoost() >= QV_Data::NITRO_GAUGE_MAX &&

@@ -21,6 +21,8 @@ public:
     struct DriverStyle {
         int releaseLateFrames = 0; // hold on past the zone's end (spins in expert mode, automatic releases)
         bool boostAfterRelease = false; // fire right after a release: a super boost during the short boost
+        int pressLateFrames = 0; // press this many frames after entering a zone (a slow driver)
+        int skipEveryZone = 0; // leave every n-th zone undrifted (0: drift them all)
     };
 
     // The new recording (totalTime, record, events), or null when the goal

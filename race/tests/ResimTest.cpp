@@ -1,14 +1,18 @@
 // Exact re-simulation: a recording fed back through the drift button gives
-// the same events, totalTime and record. Also writes the shipped recordings
-// (the rivals of the race scenes and the tutorial replay) with
-// DRIFT_UPDATE_GOLDEN=1, and checks them otherwise.
+// the same events, totalTime and record. The shipped recordings
+// (the rivals of the race scenes, the story replays and the league's bots,
+// written by make-recordings) replay exactly too.
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 #include "FlowFixture.h"
+#include "platform/prefs/KeyedSaveFile.h"
 #include "race/recording/RecordingParser.h"
 #include "race/replay/Resimulator.h"
+#include "race/replay/ShippedRecordings.h"
+#include "race/replay/ReplayRecording.h"
 #include "race/track/TrackFile.h"
 
 using namespace racetest;
@@ -81,37 +85,72 @@ TEST_F(FlowTest, ResimulationGivesBackTheSameRace) {
     }
 }
 
-TEST_F(FlowTest, ShippedRecordingsAreValid) {
-    const bool update = std::getenv("DRIFT_UPDATE_GOLDEN") && std::string(std::getenv("DRIFT_UPDATE_GOLDEN")) == "1";
+// The shipped recordings (make-recordings writes them) read, and every one
+// replays to a goal on its track with the same time and record: the race
+// scenes' rivals, the story rivals and every bot on every track.
+TEST_F(FlowTest, EveryShippedRecordingReplaysToAGoalOnItsTrack) {
     const std::string content = DRIFT_SOURCE_DIR "/content";
-    DataTable::Instance()->data.carInfoDictionary.carIdToName = {{"car_001", "Car01"}, {"car_002", "Car02"}};
-    drift::Json tutorial = drift::Json::object();
-    for (const char* name : {"ScKVD_011", "ScKVD_021", "ScKVD_031"}) {
-        SCOPED_TRACE(name);
-        const std::string path = content + "/race/rivals/" + name + ".json";
-        if (update) {
-            auto track = TrackFile::LoadTrack(name);
-            ASSERT_TRUE(track);
-            auto rec = Resimulator::Drive({}, track.Value().Build(), GameContext(2, false, false), 2);
-            ASSERT_TRUE(rec);
-            rec->carId = "car_002";
-            rec->displayName = "Rival";
-            rec->version = 3;
-            std::ofstream(path) << drift::DumpJson(drift::ToJson(*rec)) << "\n";
-            if (std::string(name) == "ScKVD_011") {
-                drift::Json set = drift::Json::object();
-                set["trackName"] = "LB_ScKVD_011";
-                set["version"] = 3;
-                set["dicRecording"]["LB_ScKVD_011"] = drift::ToJson(*rec);
-                tutorial["Tutorial_Race_1"] = drift::DumpJson(set);
-            }
-        }
-        std::ifstream in(path);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto table = drift::KeyedSaveFile::TryLoad<data_GameData>(data_GameData::TAG_GAME_DATA,
+                                                               content + "/Resources/" + data_GameData::DATA_FILE);
+    ASSERT_TRUE(table);
+    DataTable::Instance()->data = table.Value();
+    std::string error;
+    ShippedRecordings::CarData cars = ShippedRecordings::ReadCarData(content, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    auto replays = [&](const std::string& text, const std::string& trackName, const RaceContext& context) {
         auto rec = RecordingParser::Parse(text);
-        ASSERT_TRUE(rec) << path;
-        EXPECT_GT(rec->totalTime, 30.0f);
+        ASSERT_TRUE(rec) << trackName;
+        EXPECT_LE(text.size(), 9900u);   // the upload limit of a recording
         EXPECT_EQ(rec->record, KelConstants::GetLeaderBoardValue(rec->totalTime));
+        EXPECT_GT(rec->record, 0);   // inside the record range: under the longest race time
+        auto track = TrackFile::LoadTrack(trackName);
+        ASSERT_TRUE(track);
+        BezierSolution::BezierSpline* spline = track.Value().Build();
+        auto again = Resimulator::Run(*rec, spline, context, ShippedRecordings::kLaps);
+        drift::Engine::DestroyImmediate(spline->gameObject());
+        ASSERT_TRUE(again) << "no goal on " << trackName;
+        ExpectSame(*rec, *again);
+    };
+
+    for (const data_TrackInfo& track : table.Value().trackInfoList) {
+        SCOPED_TRACE(track.trackName);
+        std::ifstream in(content + "/race/rivals/" + track.trackName + ".json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        replays(text, track.trackName, GameContext(2, false, false));
     }
-    if (update) std::ofstream(content + "/Resources/ES/TX064XB70FU17C4U17B5FU20C.bytes") << drift::DumpJson(tutorial, true) << "\n";
+
+    for (const data_Tutorial& lesson : table.Value().tutorialInfoList) {
+        if (lesson.replay.empty()) continue;
+        SCOPED_TRACE(lesson.key);
+        const data_TrackInfo* track = DataTable::Instance()->GetTrack(lesson.trackName);
+        ASSERT_NE(track, nullptr);
+        auto rec = TutorialReplayRecording::GetRecodingData(lesson.replay, track->lbKey);
+        ASSERT_TRUE(rec);
+        QV_O_CarItem car;
+        car.carId = rec->carId;
+        car.star = 1;
+        car.lvSpeed = car.lvAccel = rec->lvSpeed;
+        replays(drift::ToJsonText(*rec), lesson.trackName, ShippedRecordings::ContextFor(car, cars));
+    }
+
+    std::ifstream in(content + "/title/bots.json");
+    auto bots = drift::ParseJson(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    ASSERT_TRUE(bots);
+    const auto expected = ShippedRecordings::Bots(table.Value());
+    ASSERT_EQ(bots.Value()["Bots"].size(), expected.size());
+    std::set<int> tiers;
+    for (size_t b = 0; b < expected.size(); ++b) {
+        const drift::Json& bot = bots.Value()["Bots"][b];
+        SCOPED_TRACE(bot["CustomId"].get<std::string>());
+        EXPECT_EQ(bot["CustomId"], expected[b].customId);
+        EXPECT_EQ(bot["LeaguePoints"], expected[b].leaguePoints);
+        tiers.insert(data_LeagueTierInfo::GetTierInfo(expected[b].leaguePoints)->id);
+        for (const data_TrackInfo& track : table.Value().trackInfoList) {
+            ASSERT_TRUE(bot["Recordings"].contains(track.rpKey)) << track.rpKey;
+            replays(drift::DumpJson(bot["Recordings"][track.rpKey]), track.trackName,
+                    ShippedRecordings::ContextFor(expected[b].car, cars));
+            EXPECT_EQ(bot["Records"][track.lbKey], bot["Recordings"][track.rpKey]["record"]);
+        }
+    }
+    EXPECT_EQ(tiers.size(), table.Value().leagueTierInfoList.size());   // bots in every tier
 }

@@ -19,6 +19,7 @@
 #include "race/flow/DriftRaceCamera.h"
 #include "racehud/PausePopup.h"
 #include "racehud/RaceHudTemplates.h"
+#include "racehud/RaceInfoWidgets.h"
 #include "racehud/TrafficLightPopup.h"
 
 using namespace drift;
@@ -207,7 +208,7 @@ protected:
 
 } // namespace
 
-TEST_F(PauseKeyTest, TheKeyPPausesTheRaceWithTheLoadVolumesAndAMutedLoadRestoresTheDefault) {
+TEST_F(PauseKeyTest, ThePauseButtonPausesTheRaceWithTheLoadVolumesAndAMutedLoadRestoresTheDefault) {
     SystemOption& settings = GameController::Instance()->systemOption();
     settings.SetMusicVolume(0, false);
     settings.SetSoundVolume(0.5f, false);
@@ -218,9 +219,10 @@ TEST_F(PauseKeyTest, TheKeyPPausesTheRaceWithTheLoadVolumesAndAMutedLoadRestores
     // At half speed the lights come twice as late, the start still 4.6 s of real time after the open.
     Time::SetTimeScale(0.5f);
     GamePlayController::RaiseGameplayEvent(Types::EnterTrack);
-    Input::QueueKeyDown(KeyCode::P); // no pause before the start
+    auto* info = Engine::FindObjectOfType<RaceInfo>();
+    ASSERT_NE(info, nullptr);
     rig.Frame(clock);
-    Input::QueueKeyUp(KeyCode::P);
+    EXPECT_FALSE(info->_goPause->activeSelf()); // no pause button before the start
     EXPECT_EQ(Time::timeScale(), 0.5f);
     rig.Frame(clock, 274);
     EXPECT_FALSE(rig.controller->_inRacing);
@@ -232,9 +234,11 @@ TEST_F(PauseKeyTest, TheKeyPPausesTheRaceWithTheLoadVolumesAndAMutedLoadRestores
     EXPECT_EQ(lights->_lightList[0]->color, lights->_colorOnList[0]);
     Time::SetTimeScale(1);
 
-    Input::QueueKeyDown(KeyCode::P);
-    rig.Frame(clock);
-    Input::QueueKeyUp(KeyCode::P);
+    // The pause button comes 5 s of real time after the entry.
+    EXPECT_FALSE(info->_goPause->activeSelf());
+    rig.Frame(clock, 24);
+    ASSERT_TRUE(info->_goPause->activeSelf());
+    ASSERT_TRUE(UIDriver::Click(info->_goPause.Get()));
     EXPECT_EQ(Time::timeScale(), 0.0f);
     rig.Frame(clock, 4);
     auto* popup = Engine::FindObjectOfType<PausePopup>();
@@ -252,7 +256,7 @@ TEST_F(PauseKeyTest, TheKeyPPausesTheRaceWithTheLoadVolumesAndAMutedLoadRestores
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
-TEST_F(PauseKeyTest, TheHubStandInRoutesTheCarsEventsToTheRaceCamera) {
+TEST_F(PauseKeyTest, TheHubRoutesTheCarsEventsToTheRaceCamera) {
     rig.BuildScene();
     rig.Frame(clock, 3);
     GamePlayController::RaiseGameplayEvent(Types::EnterTrack);

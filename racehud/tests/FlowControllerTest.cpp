@@ -2,7 +2,8 @@
 // the result and a restart. Signed out (the default save path).
 #include "FlowFixture.h"
 #include "RaceFlowRig.h"
-#include "race/flow/UIKVDPanel.h"
+#include "racehud/UIKVDPanel.h"
+#include "race/flow/DriftRaceCamera.h"
 #include "platform/ui/UIDriver.h"
 #include "racehud/RaceHudTemplates.h"
 #include "race/input/BoostButton.h"
@@ -124,16 +125,17 @@ TEST_F(RaceFlowTest, ADriftHeldWithOneFingerAndABoostTappedWithAnother) {
     ASSERT_TRUE(rig.FrameUntil(clock, [&] { return rig.controller->_inRacing; }, 400));
     rig.Frame(clock, 40); // past the start's input lock
     BezierCar* player = rig.controller->_playerCar.Get();
-    UIKVDPanel* hub = rig.controller->_uiPanel.Get();
+    auto* hub = dynamic_cast<UIKVDPanel*>(rig.controller->_uiPanel.Get());
+    ASSERT_NE(hub, nullptr);
     InputVCR* vcr = player->GetComponent<InputVCR>();
     const size_t before = vcr->currentRecording->recordingData->frames.size();
-    ASSERT_TRUE(drift::UIDriver::Press(hub->_driftInput->gameObject(), 1));
+    ASSERT_TRUE(drift::UIDriver::Press(hub->_driftButton->_tButton.Get(), 1));
     rig.Frame(clock);
     EXPECT_TRUE(player->_driftCar->Drift());
     player->_boostCar->SetCurBoost(1000);
-    hub->_boostInput->OnUpdateNitro(false, 1000);
+    hub->_boostButton->OnUpdateNitro(false, 1000);
     rig.Frame(clock);
-    ASSERT_TRUE(drift::UIDriver::Press(hub->_boostInput->_buttonRight->gameObject(), 2));
+    ASSERT_TRUE(drift::UIDriver::Press(hub->_boostButton->_buttonRight->gameObject(), 2));
     EXPECT_TRUE(HasFlag(player->carState(), CarState::Boosting));
     drift::UIDriver::Release(2);
     drift::UIDriver::Release(1);
@@ -152,14 +154,14 @@ TEST_F(RaceFlowTest, TheDaysCameraAngleFollowsTheBackendDateNotTheDevice) {
     ServerClock::Synchronise(*drift::Calendar::ToTicks(2027, 1, 2, 12));
     rig.Frame(clock, 3);
     ASSERT_TRUE(rig.controller->_isLoadCompleted);
-    EXPECT_EQ(rig.controller->_uiPanel->cameraAngle, 30.0f);
+    EXPECT_EQ(rig.controller->_raceCamera->angleOffset, 30.0f);
 }
 
 TEST_F(RaceFlowTest, AMissingTrackRowOrNoAnglesLoadWithAngleZero) {
     DataTable::Instance()->data.trackInfoList[0].angleList.clear();
     rig.Frame(clock, 3);
     EXPECT_TRUE(rig.controller->_isLoadCompleted);
-    EXPECT_EQ(rig.controller->_uiPanel->cameraAngle, 0.0f);
+    EXPECT_EQ(rig.controller->_raceCamera->angleOffset, 0.0f);
     DataTable::Instance()->data.trackInfoList.clear();
     GamePlayController::RaiseGameplayEvent(Types::LoadTrack);
     rig.Frame(clock, 3);

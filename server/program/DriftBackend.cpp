@@ -12,6 +12,7 @@
 #include "server/AdminCommands.h"
 #include "server/LocalService.h"
 #include "server/ServiceClock.h"
+#include "server/TitleBots.h"
 #include "server/TitleContent.h"
 #include "server/TitleStore.h"
 
@@ -22,12 +23,14 @@ namespace {
 const char* kCommands = R"(
 Serving: drift-backend --db PATH [--port N] [--host ADDR] [--threads N] [--seed] ...
   serves the live and the development title until SIGTERM or SIGINT (--seed loads the title
-  content again first). Without a COMMAND the program serves. A --host other than loopback
+  content again first; the league's bots are put when bots.json changed, unless --no-bots).
+  Without a COMMAND the program serves. A --host other than loopback
   needs --allow-standin-signin (the stand-in Google and Game Center sign-ins accept identities
   anyone can make).
 
 Operator commands: drift-backend --db PATH [--dev] [--content DIR] COMMAND ...
   seed                              load the title content again
+  seed-bots                         put the league's bots (bots.json of the content folder) again
   maintenance on|off                switch maintenance (only white-listed display names get in)
   whitelist add|remove NAME         change the maintenance white list
   ban|unban PLAYER                  set or clear a player's ban
@@ -93,6 +96,10 @@ int Command(const std::string& dbPath, bool dev, const std::string& contentDir, 
         need(1);
         auto db = title.Pool().Acquire();
         TitleContent::Seed(*db, contentDir, true);
+    } else if (name == "seed-bots") {
+        need(1);
+        auto db = title.Pool().Acquire();
+        std::cout << TitleBots::Seed(*db, contentDir, clock.NowMs()) << " bots" << std::endl;
     } else if (name == "maintenance") {
         need(2);
         if (args[1] != "on" && args[1] != "off") throw std::runtime_error("maintenance on|off");
@@ -167,6 +174,8 @@ int main(int argc, char** argv) {
     app.add_option("--access-log", options.accessLogPath, "also append the log to this file")->type_name("PATH");
     app.add_option("--content", options.contentDir, "title content folder")->type_name("DIR")->capture_default_str();
     app.add_flag("--seed", options.reseed, "load the title content again before serving");
+    bool noBots = false;
+    app.add_flag("--no-bots", noBots, "serve without putting the league's bots (bots.json of the content folder)");
     app.add_flag("--allow-standin-signin", options.allowStandInSignIn,
                  "serve the stand-in Google and Game Center sign-ins on a host other than loopback");
     app.add_flag("--test-functions", options.testFunctions,
@@ -184,6 +193,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.logLevel = *RequestLog::ParseLevel(logLevel);
+    options.seedBots = !noBots;
     options.idleTimeoutMs = static_cast<int>(idleSeconds * 1000);
     options.readTimeoutMs = static_cast<int>(readSeconds * 1000);
     try {

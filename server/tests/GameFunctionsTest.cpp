@@ -429,7 +429,7 @@ protected:
                                 "SendMailTemplates": [202],
                                 "TutorialRewards": {"Drift": {"VirtualCurrency": "GM", "Amount": 3}}})");
         Json rows = Json::parse(std::ifstream(content / "data-table.json"));
-        rows["missionInfoList"].push_back(Json{{"id", 9}, {"reward", 5}, {"rewardType", 1}});
+        rows["missionInfoList"].push_back(Json{{"id", 11}, {"reward", 5}, {"rewardType", 1}});
         Write("data-table.json", rows.dump());
         drift::server::LocalServiceOptions options;
         options.databasePath = DbPath();
@@ -455,7 +455,7 @@ TEST_F(GameRulesFileTest, TheTitlesRulesAndRowsBoundTheFunctions) {
     EXPECT_EQ(Ok(login, "GrantTutorialReward", Json{{"Type", "Drift"}}), (Json{{"VirtualCurrency", "GM"}, {"Balance", 3}}));
     // A listed map replaces the default one.
     ExpectRefused(login, "GrantTutorialReward", Json{{"Type", "OptionInfo"}}, "no reward for OptionInfo");
-    ExpectRefused(login, "ClaimMissionReward", Json{{"MissionId", 9}, {"ShowAd", false}}, "car mission");
+    ExpectRefused(login, "ClaimMissionReward", Json{{"MissionId", 11}, {"ShowAd", false}}, "car mission");
 
     for (const auto& [file, broken] : std::vector<std::pair<std::string, std::string>>{
              {"rules.json", R"({"LootBox": {"MaxItems": -1}})"},

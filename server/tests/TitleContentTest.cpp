@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "server/SqliteConnection.h"
+#include "server/TitleBots.h"
 #include "server/TitleContent.h"
 
 namespace {
@@ -13,16 +14,19 @@ class TitleContentTest : public ServiceFixture {
 protected:
     void StartService() override {
         content = dir / "content";
-        fs::copy(std::string(DRIFT_CONTENT_DIR) + "/title", content,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // The shipped files once; a restart keeps what the test wrote.
+        if (!fs::exists(content))
+            fs::copy(std::string(DRIFT_CONTENT_DIR) + "/title", content, fs::copy_options::recursive);
         drift::server::LocalServiceOptions options;
         options.databasePath = DbPath();
         options.contentDir = content.string();
+        options.seedBots = bots;
         service.Start(options);
         http = std::make_unique<httplib::Client>("127.0.0.1", service.Port());
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(content / name) << text; }
     fs::path content;
+    bool bots = false;
 };
 
 TEST_F(TitleContentTest, BrokenFileStopsTheSeedAndWritesNothing) {
@@ -85,6 +89,88 @@ TEST_F(TitleContentTest, DatabaseOfAnOlderContentFormatIsSeededAgainAtStart) {
                      Json{{"Statistics", {{{"StatisticName", "league_point_01"}, {"Value", 5}}}}}, login.ticket);
     EXPECT_EQ(post.status, 200) << post.json.dump();
     EXPECT_EQ(Call("/Client/GetUserData", Json::object(), login.ticket).data()["Data"].size(), 1u);
+}
+
+TEST_F(TitleContentTest, ChangedContentIsSeededAgainAtStartAndUnchangedIsLeftAlone) {
+    auto login = SignIn("digest-1");
+    Call("/Client/UpdateUserData", Json{{"Data", {{"PlayerData", "{}"}}}}, login.ticket);
+    service.Stop();
+    {   // Unchanged files: a restart does not seed (a hand-made row stays).
+        drift::server::SqliteConnection db(DbPath());
+        db.Exec("INSERT INTO title_data(key, value) VALUES('Marker', 'kept')");
+    }
+    StartService();
+    login = SignIn("digest-1", false);
+    EXPECT_EQ(Call("/Client/GetTitleData", Json{{"Keys", {"Marker"}}}, login.ticket).data()["Data"].value("Marker", ""),
+              "kept");
+    service.Stop();
+    // A changed file: the next start seeds the new set; the player's data stays.
+    Write("news.json", R"([{"NewsId": "n-9", "Title": "GameNotice", "Timestamp": "2024-02-01T00:00:00Z",
+                           "Body": {"id": 9, "title": "New season", "msg": "Seven tracks."}}])");
+    StartService();
+    login = SignIn("digest-1", false);
+    auto news = Call("/Client/GetTitleNews", Json::object(), login.ticket).data()["News"];
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0]["NewsId"], "n-9");
+    EXPECT_FALSE(Call("/Client/GetTitleData", Json{{"Keys", {"Marker"}}}, login.ticket).data()["Data"].contains("Marker"));
+    EXPECT_EQ(Call("/Client/GetUserData", Json::object(), login.ticket).data()["Data"].size(), 1u);
+}
+
+// The league's bots come with the game's own service: on every tier of the league, with a car
+// and a public run per track another player can race; putting them again changes nothing.
+TEST_F(TitleContentTest, TheLeagueBotsArePutOnceWithTheirRunsAndPoints) {
+    service.Stop();
+    bots = true;
+    StartService();
+    Json file = Json::parse(std::ifstream(content / "bots.json"));
+    const size_t count = file["Bots"].size();
+    ASSERT_GE(count, 20u);
+    auto login = SignIn("bots-1");
+    auto board = Call("/Client/GetLeaderboard",
+                      Json{{"StatisticName", "league_point_01"}, {"StartPosition", 0}, {"MaxResultsCount", 100}},
+                      login.ticket)
+                     .data()["Leaderboard"];
+    ASSERT_EQ(board.size(), count);   // the new player has posted nothing yet
+    int lowest = INT32_MAX, highest = 0;
+    for (const Json& entry : board) {
+        lowest = std::min(lowest, entry["StatValue"].get<int>());
+        highest = std::max(highest, entry["StatValue"].get<int>());
+        EXPECT_NE(entry["DisplayName"].get<std::string>().find('#'), std::string::npos);
+    }
+    EXPECT_LT(lowest, 300);     // the first tier
+    EXPECT_GE(highest, 2500);   // the top tier
+    const Json& first = file["Bots"][0];
+    const std::string botId = board.back()["PlayFabId"];   // the lowest bot
+    auto data = Call("/Client/GetUserData", Json{{"PlayFabId", botId}}, login.ticket).data()["Data"];
+    ASSERT_TRUE(data.contains("replay_011"));
+    EXPECT_EQ(data["replay_011"]["Permission"], "Public");
+    EXPECT_EQ(Json::parse(data["replay_011"]["Value"].get<std::string>())["displayName"], first["DisplayName"]);
+    EXPECT_EQ(Json::parse(data["PlayerData"]["Value"].get<std::string>())["playerCarData"]["Id"], first["Car"]["carId"]);
+
+    // Again (the command, and a restart): the same players with the same values.
+    drift::server::SqliteConnection db(DbPath());
+    auto players = [&] {
+        auto q = db.Query("SELECT COUNT(*) FROM players");
+        q.Next();
+        return q.Int(0);
+    };
+    const int64_t before = players();
+    EXPECT_EQ(drift::server::TitleBots::Seed(db, content.string(), 0), static_cast<int>(count));
+    EXPECT_EQ(players(), before);
+    service.Stop();
+    StartService();
+    login = SignIn("bots-1", false);
+    auto again = Call("/Client/GetLeaderboard",
+                      Json{{"StatisticName", "league_point_01"}, {"StartPosition", 0}, {"MaxResultsCount", 100}},
+                      login.ticket)
+                     .data()["Leaderboard"];
+    EXPECT_EQ(again, board);
+    EXPECT_EQ(players(), before);
+
+    // A broken file stops the step and writes nothing.
+    Write("bots.json", R"({"Bots": [{"CustomId": "bot-x"}]})");
+    EXPECT_THROW(drift::server::TitleBots::Seed(db, content.string(), 0), std::runtime_error);
+    EXPECT_EQ(players(), before);
 }
 
 // The service reads the data-table rows it bounds by from the title content, never the game's

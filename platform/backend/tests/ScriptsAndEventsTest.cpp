@@ -66,9 +66,9 @@ TEST_F(BackendFixture, TitleDataNewsTimeAndPush) {
     GetTitleNewsRequest news;
     news.Count = 15;
     auto items = Run(a, &Client::GetTitleNews, news).Ok().News;
-    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].Title.value_or(""), "GameNotice");   // newest first
-    EXPECT_EQ(Json::parse(items[0].Body.value_or("{}"))["id"], 1);
+    EXPECT_EQ(Json::parse(items[0].Body.value_or("{}"))["id"], 3);
 
     EXPECT_EQ(Run(a, &Client::GetTime, GetTimeRequest{}).Ok().Time.ToWireText(), "2024-01-01T00:00:00.000Z");
 
