@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/account/AccountDialogs.h"
 #include "app/audio/AudioContainer.h"
 #include "app/boot/GameContainer.h"
 #include "app/boot/LoadingBarController.h"
@@ -156,6 +157,7 @@ void GameBoot::RegisterTemplates() {
     ToastPopup::RegisterTemplate();
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();
+    AccountDialogs::RegisterTemplates();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();

@@ -1,5 +1,8 @@
 #include "game/LobbyScene.h"
 
+#include "app/account/AccountDialogs.h"
+#include "app/account/DriverLicensePopup.h"
+#include "app/dialog/KelDialogManager.h"
 #include "app/popup/PopupLayout.h"
 #include "backend/player/PF_PlayerData.h"
 #include "lobby/main/MainLobbyScene.h"
@@ -47,13 +50,22 @@ void LobbyScene::Build() {
     rt->anchorMin = {0, 1};
     rt->anchorMax = {0, 1};
     rt->pivot = {0, 1};
-    rt->sizeDelta = {900, 44};
+    rt->sizeDelta = {900, 100};
     rt->anchoredPosition = {20, -190};
     PopupLayout::Tint("Mark", strip->transform(), Color(0.6f, 0.1f, 0.5f, 0.55f));
-    Text* t = PopupLayout::Label("Text", strip->transform(), {0, 0}, {880, 40}, 24, Color::white());
+    Text* t = PopupLayout::Label("Text", strip->transform(), {0, 26}, {880, 40}, 24, Color::white());
     t->alignment = TextAnchor::MiddleLeft;
     t->text = Describe();
     strip->AddComponent<DeveloperStrip>()->text = t;
+    // Until the story tutorial and the options reach them: the licence for a guest, and the account pane.
+    if (PF_PlayerData::isOffLineMode) {
+        Button* licence = PopupLayout::MakeButton("DriverLicense", strip->transform(), {-220, -22}, {420, 48},
+                                                  Color(0.2f, 0.6f, 0.3f, 1), "Driver licence");
+        licence->onClick.Add([] { KelDialogManager::Instance()->DoShow(DriverLicensePopup::DialogName, {}, true); });
+    }
+    Button* account = PopupLayout::MakeButton("Account", strip->transform(), {220, -22}, {420, 48},
+                                              Color(0.3f, 0.4f, 0.6f, 1), "Account");
+    account->onClick.Add([] { KelDialogManager::Instance()->DoShow(AccountPanePopup::DialogName, {}, true); });
 }
 
 void LobbyScene::Register() {

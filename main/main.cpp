@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     } else {
         backend.baseAddress = opt.backend;
     }
+    backend.geoIpAddress = backend.baseAddress;
     backend.SelectTitleFromDataFolder(Folders::PersistentDataPath().string());
     DRIFT_TRACE("backend " + backend.baseAddress + " title " + backend.TitleId());
 

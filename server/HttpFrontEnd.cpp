@@ -148,6 +148,16 @@ private:
             return Refuse(431, ErrorCode::InvalidRequest, "The request headers are larger than allowed");
         if (ec) return ReadFailed(ec);
         auto& request = parser->get();
+        if (request.method() == http::verb::get) {
+            std::string_view target(request.target().data(), request.target().size());
+            auto answer = Options().getAnswers.find(std::string(target.substr(0, target.find('?'))));
+            if (answer != Options().getAnswers.end()) {
+                // A GET that carries a body is answered, then the connection closes (the body is never read).
+                const bool bodyFollows = parser->chunked() || parser->content_length().value_or(0) > 0;
+                keepAlive = request.keep_alive() && !bodyFollows && !impl->stopping;
+                return Write(200, answer->second, keepAlive);
+            }
+        }
         if (request.method() != http::verb::post)
             return Refuse(405, ErrorCode::InvalidRequest, "Only POST requests are answered");
         if (!parser->chunked() && !parser->content_length())

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,9 @@ struct HttpFrontEndOptions {
     std::chrono::milliseconds idleTimeout{30'000};  // a kept-alive connection waiting for its next request
     std::chrono::milliseconds readTimeout{10'000};  // from a request's first byte to its last
     std::chrono::milliseconds writeTimeout{10'000};
+    // Fixed answers to GET requests by path (without a query): 200 with that JSON body. Any
+    // other GET is refused like every method but POST.
+    std::map<std::string, std::string> getAnswers;
 };
 
 // One request as read from the socket: only what the dispatcher needs.
@@ -34,8 +38,8 @@ using HttpRefusalLog = std::function<void(int status, const std::string& errorNa
 
 // The event-driven HTTP/1.1 front end (Boost.Asio + Beast): an acceptor and a few I/O threads;
 // idle and slow connections cost no thread. Every complete POST goes to the handler, which
-// answers through `reply` from any thread (database work runs off the I/O threads); everything
-// else is refused with the wire format's error shape: a method other than POST 405, a POST
+// answers through `reply` from any thread (database work runs off the I/O threads); a GET of a
+// path of `getAnswers` is answered from there at once; everything else is refused with the wire format's error shape: a method other than POST 405, a POST
 // without a length 411, a body over the limit 413 (also chunked, while reading), headers over
 // the limit 431. A request that stops coming is dropped at the read time-out.
 class HttpFrontEnd {

@@ -12,6 +12,7 @@
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <nlohmann/json.hpp>
 
 #include "server/ApiError.h"
 #include "server/GameFunctions.h"
@@ -228,6 +229,8 @@ int LocalService::Start(const LocalServiceOptions& options) {
     http.maxHeaderBytes = options.maxHeaderBytes;
     http.idleTimeout = std::chrono::milliseconds(options.idleTimeoutMs);
     http.readTimeout = std::chrono::milliseconds(options.readTimeoutMs);
+    // The stand-in of the public geo-IP service the licence dialogs ask for a country.
+    http.getAnswers["/json"] = nlohmann::ordered_json{{"countryCode", options.country}}.dump();
     Running* rp = r.get();
     r->front = std::make_unique<HttpFrontEnd>(
         http,

@@ -36,6 +36,8 @@ struct LocalServiceOptions {
     bool allowStandInSignIn = false;
     // Register the test server functions ("TestEcho", "TestRefuse"); tests and --test-functions.
     bool testFunctions = false;
+    // The country the geo-IP answer names: GET "/json" answers {"countryCode": country}.
+    std::string country = "DF";
 };
 
 // The backend service in this process: the event-driven HTTP front end on loopback, database

@@ -41,12 +41,14 @@ protected:
         drift::server::LocalServiceOptions options;
         options.databasePath = (dir / "backend.sqlite").string();
         options.threads = 2;
+        options.country = serviceCountry;
         service.Start(options);
         service.Functions().RegisterTestFunctions();
         drift::BackendSettings settings;
         settings.baseAddress = service.BaseAddress();
         settings.liveTitleId = service.LiveTitleId();
         settings.developmentTitleId = service.DevelopmentTitleId();
+        settings.geoIpAddress = service.BaseAddress();
         PF_Client::Use(std::make_unique<drift::BackendClient>(settings));
         overlay = OverlayChannel::OnGameplayEvent.Subscribe(
             [this](OverlayChannel::GameplayEventTypes type, const std::string& arg) {
@@ -130,6 +132,8 @@ protected:
     }
 
     std::filesystem::path dir;
+    // The country the service's geo-IP answer names (set before SetUp).
+    std::string serviceCountry = "DF";
     drift::server::LocalService service;
     std::vector<std::pair<OverlayChannel::GameplayEventTypes, std::string>> overlayEvents;
     std::vector<BridgeEvent> errorEvents;

@@ -11,6 +11,7 @@
 #include "app/settings/SystemOption.h"
 #include "app/signin/LoginController.h"
 #include "app/store/PF_CloudScript.h"
+#include "app/economy/PF_VisitLogs.h"
 #include "app/store/EvolutionPopup.h"
 #include "app/store/PF_GameData.h"
 #include "platform/prefs/Preferences.h"

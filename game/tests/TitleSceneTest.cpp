@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/account/DriverLicensePopup.h"
 #include "app/boot/LoadingBarController.h"
 #include "app/controller/GameController.h"
 #include "app/data/DataTable.h"
@@ -375,4 +376,32 @@ TEST_F(TitleSceneTest, TheStoredLoginKindPicksTheSignInOrTheLoginPanel) {
         }
         ASSERT_TRUE(Until([] { return !GameController::Instance()->sceneController()->changeInProgress(); }));
     }
+}
+
+TEST_F(TitleSceneTest, AGuestTakesTheLicenceFromTheLobbyAndComesBackSignedIn) {
+    Preferences::SetString("TermOfUse", "OK");
+    SceneManager::LoadScene("ScLogin");
+    ASSERT_TRUE(Until(PanelShown));
+    ASSERT_TRUE(UIDriver::Click("ButtonGuest"));
+    ASSERT_TRUE(Until([] { return InScene("ScMainLobby"); }));
+    ASSERT_TRUE(PF_PlayerData::isOffLineMode);
+    SceneController* scenes = GameController::Instance()->sceneController();
+    ASSERT_TRUE(Until([scenes] { return !scenes->changeInProgress(); }));
+
+    ASSERT_NE(UIDriver::Find("DriverLicense"), nullptr);
+    ASSERT_TRUE(Until([] { return UIDriver::IsReachable(UIDriver::Find("DriverLicense")); }, 5));
+    ASSERT_TRUE(UIDriver::Click("DriverLicense"));
+    ASSERT_TRUE(Until([] { return Open(DriverLicensePopup::DialogName); }));
+    auto* licence =
+        KelDialogManager::Instance()->GetDialog(DriverLicensePopup::DialogName)->GetComponent<DriverLicensePopup>();
+    ASSERT_TRUE(Until([licence] { return !licence->_displayName.empty(); })) << "shown with a generated name";
+    licence->OnNickNameCreateOk("Rookie");
+    ASSERT_TRUE(UIDriver::Click(licence->_buttonConfirm->gameObject()));
+    // Created, named, reloaded through the title scene and signed in to the new account.
+    ASSERT_TRUE(Until([] { return InScene("ScLogin"); }));
+    ASSERT_TRUE(Until([] { return InScene("ScMainLobby") && !PF_PlayerData::isOffLineMode; }));
+    EXPECT_EQ(PF_PlayerData::DisplayName, "Rookie");
+    EXPECT_EQ(PF_PlayerData::Nationflag, "DF");
+    EXPECT_EQ(PF_PlayerData::PlayerData.tutorial, 1000);
+    EXPECT_EQ(LoginController::Instance().CustomId(), LoginController::Instance().GetDeviceId());
 }

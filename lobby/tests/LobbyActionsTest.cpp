@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/account/NetWorkErrorToastPopup.h"
 #include "app/economy/PF_MissionManager.h"
 #include "app/overlay/HudFlow.h"
 #include "app/tests/EconomyFixture.h"
@@ -40,10 +41,11 @@ protected:
             {"RallyInfoPopup", Kind::PageRallyInfo}, {"TicketShopPopup", Kind::Popup}, {"MainLobbyMailBox", Kind::Page},
             {"KelMission", Kind::PageMission},       {"LootBoxExPopup", Kind::PageLootBox}, {"LobbyEventPopup", Kind::Popup},
             {"BattlePassPopup", Kind::Popup},        {"RaceLobbyPopup", Kind::PageRaceLobby}, {"DriftShop", Kind::PageShop},
-            {"PlayerInfoPopup", Kind::Popup},        {"OptionPopup", Kind::Popup}, {"NetWorkErrorToastPopup", Kind::Popup},
+            {"PlayerInfoPopup", Kind::Popup},        {"OptionPopup", Kind::Popup},
             {"MissionRewardPopup", Kind::Popup}};
         for (const auto& [name, kind] : screens)
             DialogRegistry::Register(name, [kind](GameObject& root) { root.AddComponent<StandIn>()->SetDialogType(kind); });
+        NetWorkErrorToastPopup::RegisterTemplate();
         Engine::StepFrame();
     }
     void TearDown() override {

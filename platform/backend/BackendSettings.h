@@ -11,6 +11,9 @@ struct BackendSettings {
     std::string developmentTitleId = "D71F8";
     bool useDevelopmentTitle = false;
     double timeoutSeconds = 15;
+    // The geo-IP JSON service whose GET "/json" names the device's country ({"countryCode"}):
+    // the executable points it at the backend, whose local service answers it.
+    std::string geoIpAddress = "http://127.0.0.1:18700";
 
     const std::string& TitleId() const { return useDevelopmentTitle ? developmentTitleId : liveTitleId; }
     // Sets useDevelopmentTitle from the presence of "<persistentDataPath>/go_dev/".

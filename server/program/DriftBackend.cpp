@@ -172,6 +172,9 @@ int main(int argc, char** argv) {
         ->type_name("LEVEL")
         ->capture_default_str();
     app.add_option("--access-log", options.accessLogPath, "also append the log to this file")->type_name("PATH");
+    app.add_option("--country", options.country, "country code of the geo-IP answer (GET /json)")
+        ->type_name("CODE")
+        ->capture_default_str();
     app.add_option("--content", options.contentDir, "title content folder")->type_name("DIR")->capture_default_str();
     app.add_flag("--seed", options.reseed, "load the title content again before serving");
     bool noBots = false;
