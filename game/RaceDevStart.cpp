@@ -35,6 +35,9 @@ void SeedLocalPlayer() {
         car.star = 2;
         PF_PlayerData::carList = {car};
         PF_PlayerData::PlayerData.tutorial = 999;
+        // A mission day stamped: the lobby's first-entry check makes no default mission list (which
+        // would also end the tutorial).
+        PF_PlayerData::PlayerData.missionTimeStamp = 1;
         PF_PlayerData::loginTrackerState = PF_PlayerData::LoginTrackerState::Valid;
         // A league cache holding only the player: no rival is found, the default one races.
         PF_PlayerData::PlayerId = "dev-player";

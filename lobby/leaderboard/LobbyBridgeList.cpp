@@ -54,7 +54,7 @@ void LobbyBridgeList::OnCarScrollValueChanged(Vector2 offset) {
     _preOffset = offset.x;
 }
 
-void LobbyBridgeList::ClearLeaderBoard() {
+void LobbyBridgeList::ClearLeaderBoard(bool dropCells) {
     // The strip adds no listener of its own to its scroll view; its recycled cells go.
-    if (_scroller) _scroller->ClearAll();
+    if (dropCells && _scroller) _scroller->ClearAll();
 }

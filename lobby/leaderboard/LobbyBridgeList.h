@@ -33,7 +33,9 @@ public:
 
     void Build();
     void OnCarScrollValueChanged(drift::Vector2 offset);
-    void ClearLeaderBoard();
+    // Removes the listeners Build added and (with dropCells) the list's cells. The scene's unload
+    // passes false: the cells go with the scene, and moving them while it is torn down is unsafe.
+    void ClearLeaderBoard(bool dropCells = true);
 
     int GetNumberOfCells(drift::RecyclingScroller*) override;
     float GetCellViewSize(drift::RecyclingScroller*, int) override { return _cellViewSize; }

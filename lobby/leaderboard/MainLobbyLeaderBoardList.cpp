@@ -71,9 +71,9 @@ void MainLobbyLeaderBoardList::NetworkError() {
     if (networkError) networkError->SetActive(true);
 }
 
-void MainLobbyLeaderBoardList::ClearLeaderBoard() {
+void MainLobbyLeaderBoardList::ClearLeaderBoard(bool dropCells) {
     _scrollListener.Reset();
-    if (_scroller) _scroller->ClearAll();
+    if (dropCells && _scroller) _scroller->ClearAll();
     _handedOut.clear();
     onScrollChangeEvent.Clear();
 }

@@ -35,7 +35,9 @@ public:
 
     void Build(int offset);
     void NetworkError();
-    void ClearLeaderBoard();
+    // Removes the listeners Build added and (with dropCells) the list's cells. The scene's unload
+    // passes false: the cells go with the scene, and moving them while it is torn down is unsafe.
+    void ClearLeaderBoard(bool dropCells = true);
     void DoRefreshActiveCellViews();
     void OnCellClicked(MainLobbyLeaderBoardListItem*) {}
 

@@ -39,8 +39,11 @@ void MainLobbyController::OnDisable() {
 }
 
 void MainLobbyController::OnDestroy() {
-    if (_leaderBoardList) _leaderBoardList->ClearLeaderBoard();
-    if (_bridgeList) _bridgeList->ClearLeaderBoard();
+    // The pooled car models go back to "GameCar" rather than die with the scene.
+    if (_tCar) Pools::Despawn(_tCar.Get());
+    if (_tCarPickUp) Pools::Despawn(_tCarPickUp.Get());
+    if (_leaderBoardList) _leaderBoardList->ClearLeaderBoard(false);
+    if (_bridgeList) _bridgeList->ClearLeaderBoard(false);
 }
 
 void MainLobbyController::OnGameplayEventReceived(GameplayEventTypes type, const std::string& arg) {

@@ -53,6 +53,9 @@ void MainLobbyScene::RegisterTemplates() {
 
 MainLobbyController* MainLobbyScene::Build() {
     RegisterTemplates();
+    // The controller first: the scene's unload reaches it before the turntable, so it can hand
+    // the pooled cars back while their parents still stand.
+    auto* controller = GameObject::Create("MainLobbyController")->AddComponent<MainLobbyController>();
 
     // Camera, sun, floor and turntable.
     GameObject* camGo = GameObject::Create("LobbyCamera");
@@ -135,7 +138,6 @@ MainLobbyController* MainLobbyScene::Build() {
     error->gameObject()->SetActive(false);
     list->networkError = error->gameObject();
 
-    auto* controller = GameObject::Create("MainLobbyController")->AddComponent<MainLobbyController>();
     controller->_trRootCar = rootCar;
     controller->_goCameraRender = showcase;
     controller->_trRootCameraRender = showcaseRoot;
