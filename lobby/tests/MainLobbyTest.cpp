@@ -376,7 +376,7 @@ TEST_F(MainLobbyTest, ListGeometryAndThePinnedRow) {
     }
     // Stored worst first: data index 0 shows position 0 as "1".
     FillCache(5, 2);
-    list().Build(2);
+    list().Build(4); // opens on data index 0
     Engine::StepFrames(2);
     auto* first = dynamic_cast<MainLobbyLeaderBoardListItem*>(list()._scroller->GetCellViewAtDataIndex(0));
     ASSERT_NE(first, nullptr);
