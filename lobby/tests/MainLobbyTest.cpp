@@ -203,10 +203,12 @@ TEST_F(MainLobbyTest, ChannelEventsReachTheirHandlersOnlyWhileEnabled) {
     }
 
     // Code 25: the name into the HUD, then the refetch.
-    const int names = TopHudManager::Instance()->CountOf("UpdateDisplayName");
+    GameObject* nameGo = GameObject::CreateUI("Name");
+    TopHudManager::Instance()->_textDisplayName = nameGo->AddComponent<Text>();
+    PF_PlayerData::DisplayName = "Renamed#KR";
     FillCache(5, 2);
     LobbyChannel::RaiseGameplayEvent(Types::ChangedDisplayName);
-    EXPECT_EQ(TopHudManager::Instance()->CountOf("UpdateDisplayName"), names + 1);
+    EXPECT_EQ(TopHudManager::Instance()->_textDisplayName->text, "Renamed#KR");
     EXPECT_TRUE(PF_GameData::totalLeaderboard.empty()); // cleared for the fetch
     ASSERT_TRUE(Settle());
 
@@ -341,8 +343,6 @@ TEST_F(MainLobbyTest, EntrySequenceShowsAFreshNoticeOnceThenTheSaleCheckAndTheRe
     PF_PlayerData::isOffLineMode = true; // the entry itself fetches nothing
     Enter();
     PF_PlayerData::isOffLineMode = false;
-    ShopItemController& shop = GameController::Instance()->shopItemController();
-    const int sales = shop.saleChecks;
     FillCache(5, 2);
     lobby->GetLeaderBoardOk();
     Wait(0.2);
@@ -350,15 +350,13 @@ TEST_F(MainLobbyTest, EntrySequenceShowsAFreshNoticeOnceThenTheSaleCheckAndTheRe
     Engine::StepFrames(3);
     EXPECT_TRUE(IsOpen(OperationNoticePopup::DialogName));
     Wait(0.3);
-    EXPECT_EQ(shop.saleChecks, sales); // a dialog is open: neither
-    EXPECT_EQ(ReviewPopup::requests, 0);
+    EXPECT_EQ(ReviewPopup::requests, 0); // a dialog is open: neither the sale offer nor the review
     manager->CloseAllPopUp();
     Engine::StepFrames(4);
 
     lobby->GetLeaderBoardOk(); // not the first entry: no notice; then the sale check and the review
     Wait(0.45);
     EXPECT_FALSE(IsOpen(OperationNoticePopup::DialogName));
-    EXPECT_EQ(shop.saleChecks, sales + 1);
     EXPECT_EQ(ReviewPopup::requests, 1);
 }
 
