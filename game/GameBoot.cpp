@@ -13,7 +13,7 @@
 #include "app/popup/TermsOfUsePopup.h"
 #include "app/signin/AuthenticationController.h"
 #include "app/signin/PanelLogin.h"
-#include "game/PlaceholderLobby.h"
+#include "game/LobbyScene.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
 #include "app/overlay/DialogCanvasController.h"
@@ -183,8 +183,8 @@ void GameBoot::RegisterScenes() {
     RegisterTemplates();
     SceneManager::Register("ScSplash", 0, BuildSplashScene);
     SceneManager::Register("ScLogin", 1, BuildLoginScene);
-    // Until the main lobby's screens land.
-    PlaceholderLobby::Register();
+    // The main lobby with its developer strip.
+    LobbyScene::Register();
     // The race scenes ("ScKVD_011" ...) with their car, HUD and result templates.
     RaceScenes::Register();
     RaceHudTemplates::Register();

@@ -15,7 +15,7 @@
 #include "race/flow/RaceStart.h"
 #include "app/controller/GameController.h"
 #include "app/scene/SceneController.h"
-#include "game/PlaceholderLobby.h"
+#include "game/LobbyScene.h"
 
 using namespace drift;
 
@@ -35,6 +35,9 @@ void SeedLocalPlayer() {
         car.star = 2;
         PF_PlayerData::carList = {car};
         PF_PlayerData::PlayerData.tutorial = 999;
+        // A mission day stamped: the lobby's first-entry check makes no default mission list (which
+        // would also end the tutorial).
+        PF_PlayerData::PlayerData.missionTimeStamp = 1;
         PF_PlayerData::loginTrackerState = PF_PlayerData::LoginTrackerState::Valid;
         // A league cache holding only the player: no rival is found, the default one races.
         PF_PlayerData::PlayerId = "dev-player";
@@ -78,7 +81,7 @@ public:
         }
         // A rally starts from the main lobby, as the lobby's rally list does.
         if (rally) {
-            PlaceholderLobby::onReturn = [this] { Again(); };
+            LobbyScene::onReturn = [this] { Again(); };
             GameController::Instance()->sceneController()->RequestSceneChange("ScMainLobby", 0.1f);
             co_await Until(LobbyShown);
         }
@@ -108,9 +111,9 @@ public:
 
 void RaceDevStart::Begin(int trackKey, bool rally) {
     SeedLocalPlayer();
-    PlaceholderLobby::Register();
+    LobbyScene::Register();
     auto* race = GameObject::Create("CommandLineRace")->AddComponent<CommandLineRace>();
     race->trackKey = trackKey;
     race->rally = rally;
-    PlaceholderLobby::onReturn = [race] { race->Again(); };
+    LobbyScene::onReturn = [race] { race->Again(); };
 }

@@ -15,6 +15,9 @@ public:
     const std::string& curSaleItem() const { return _curSaleItem; }
     // Opens the current offer's dialog when there is one.
     void OnClickIcon();
+    // Opens the current offer by itself on the lobby's entry (nothing yet: the sale dialog comes
+    // with the shop's screens).
+    void DoSpawnAutoPopup() {}
 
 private:
     std::string _curSaleItem;

@@ -5,6 +5,7 @@
 #include "backend/gameplay/PF_GamePlay.h"
 #include "game/GameBoot.h"
 #include "game/RaceDevStart.h"
+#include "lobby/main/MainLobbyController.h"
 #include "app/scene/SceneController.h"
 #include "platform/fs/Folders.h"
 #include "platform/input/Input.h"
@@ -50,10 +51,13 @@ TEST_F(RaceDevStartTest, RacesLeavesAndRacesAgain) {
         },
         60 * 200));
     EXPECT_TRUE(seeThrough);
-    // Escape leaves for the (placeholder) main lobby.
+    // Escape leaves for the main lobby, built with its car on the turntable.
     Input::QueueKeyDown(KeyCode::Escape);
     ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScMainLobby"; }, 60 * 20));
     EXPECT_FALSE(PF_GamePlay::RecordingDataCompetitor());
+    auto* lobby = Engine::FindObjectOfType<MainLobbyController>();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(FramesUntil([lobby] { return lobby->_tCar && lobby->IsPlatformRotating(); }, 60));
     // Return there races again, once the change has ended.
     Input::QueueKeyUp(KeyCode::Escape);
     auto* scenes = Engine::FindWithTag("GameController")->GetComponent<SceneController>();
