@@ -3,6 +3,7 @@
 #include "app/audio/AudioManager.h"
 #include "app/controller/GameController.h"
 #include "app/core/KelCoroutine.h"
+#include "app/core/SingletonSlots.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/popup/InstanceToastPopup.h"
 #include "app/store/TicketController.h"
@@ -94,6 +95,7 @@ void BottomHud::OnClickRace() {
     }
     TicketUseEffect::TicketUse(_tRaceButton);
     goRaceRequest = TutorialControllerEx::TutorialDone() && !PF_PlayerData::isOffLineMode;
+    SingletonSlots::Track(+[] { goRaceRequest = false; }); // a request left over never outlives a reset
     GameController::Instance()->OnClickRaceLobby();
     // After the opener, whose HUD hide slides this bar out (and would enable the button).
     Enable(_buttonTournamentRace, false);

@@ -1,5 +1,6 @@
 #include "lobby/hud/HUDButtons.h"
 
+#include "app/account/PlatformSignin.h"
 #include "app/controller/GameController.h"
 #include "app/shop/ShopItemController.h"
 #include "garage/LobbyButtons.h"

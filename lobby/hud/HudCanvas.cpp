@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/account/PlatformSignin.h"
 #include "garage/LobbyButtons.h"
 #include "garage/TicketChargeUpdate.h"
 #include "lobby/hud/BottomHud.h"
@@ -153,10 +154,7 @@ void HudCanvas::RegisterPools() {
         b->_tNoticeRoot = SideBadge(b);
         Clickable(b->_goContents, static_cast<BattlePassButton*>(b), &BattlePassButton::OnClickBattlePass);
     }, true);
-    lobby->AddItem("HudButton_PlatformSignin", [](GameObject& root) {
-        auto* b = SideButtonBase<PlatformSignin>(root, "HudButton_PlatformSignin", "Link");
-        Clickable(b->_goContents, b, &PlatformSignin::OnClickSignin);
-    }, true);
+    PlatformSignin::RegisterTemplate(); // the account-link prompt of app/account
 }
 
 void HudCanvas::Build(Transform& canvas) {
@@ -169,7 +167,7 @@ void HudCanvas::Build(Transform& canvas) {
     strip->anchorMax = {1, 1};
     strip->pivot = {0.5f, 0.5f};
     strip->sizeDelta = {0, 120};
-    strip->anchoredPosition = {0, TopHudManager::ShownY};
+    strip->anchoredPosition = {0, TopHudManager::HiddenY}; // off screen until a layout shows it
     auto* hud = hudGo->AddComponent<TopHudManager>();
     Transform& t = hudGo->transform();
     Panel(Stretch("Background", t), Color(0.08f, 0.09f, 0.14f, 0.85f))->raycastTarget = false;

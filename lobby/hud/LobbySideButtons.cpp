@@ -2,7 +2,6 @@
 
 #include "app/controller/GameController.h"
 #include "app/data/DataTable.h"
-#include "app/signin/LoginController.h"
 #include "app/util/KelConstants.h"
 #include "backend/data/data_GameData.h"
 #include "backend/gameplay/ServerClock.h"
@@ -46,18 +45,6 @@ BattlePassLPButton* BattlePassLPButton::DoSpawn(Transform* parent) {
 BattlePassWPButton* BattlePassWPButton::DoSpawn(Transform* parent) {
     return Spawn<BattlePassWPButton>("HudButton_LobbyBattlePassWP", parent);
 }
-
-bool PlatformSignin::NeedToShow() {
-    return !PF_PlayerData::PlayerData.FindStoredDataById("PlatformEvent") &&
-           LoginController::Instance().StoredLogin() != LoginController::LoginType::Google;
-}
-
-PlatformSignin* PlatformSignin::DoSpawn(Transform* parent) {
-    if (!NeedToShow()) return nullptr;
-    return Spawn<PlatformSignin>("HudButton_PlatformSignin", parent);
-}
-
-void PlatformSignin::OnClickSignin() { GameController::Instance()->OnClickSigninWithGoogle(); }
 
 // ---- MailBox ----
 

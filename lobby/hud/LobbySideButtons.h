@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "garage/SideButton.h"
 
 namespace drift {
@@ -50,14 +48,4 @@ public:
 
 protected:
     int PassType() const override { return 1; }
-};
-
-// The account-link prompt: shown while the link reward marker "PlatformEvent" is absent and the
-// stored login is not Google; `onHide` runs when it hides itself after linking.
-class PlatformSignin : public SideButton {
-public:
-    std::function<void()> onHide;
-    static bool NeedToShow();
-    static PlatformSignin* DoSpawn(drift::Transform* parent);
-    void OnClickSignin();
 };

@@ -130,6 +130,14 @@ TEST_F(MoneyTransferTest, TargetsAndIgnoredRequests) {
     EXPECT_EQ(transfer().target(MoneyTransfer::Gem), transfer().ownIcons[MoneyTransfer::Gem]);
     Step(300);
     EXPECT_TRUE(On(transfer().ownBoxes[MoneyTransfer::Gem]));
+    // Loot-box tickets: the HUD is set as the first ticket lands, with no wait.
+    const int sets = Count("UpdateVirtualCurrency(true)");
+    transfer().DoGetTicketLootbox(2, from, false);
+    Step(89);
+    EXPECT_EQ(Count("UpdateVirtualCurrency(true)"), sets);
+    Step(1);
+    EXPECT_EQ(Count("UpdateVirtualCurrency(true)"), sets + 1);
+    EXPECT_EQ(Count("FakeUpdateVirtualCurrency(LT,2,0.1,false)"), 1);
     // A second gold request restarts the flight; the first coins still land.
     hud().OnHUDChange(HUD::Lobby);
     Step(30);

@@ -153,6 +153,15 @@ TEST_F(TopHudLayoutTest, CountUpFromTheShownValueAndTheSlides) {
     for (int step = 14; step < 22; ++step) EXPECT_EQ(shown[step], "6,000") << step;
     EXPECT_EQ(hud().CurGold(), 6000);
 
+    // Two count-ups side by side both end on the balance; the ticket box counts "TK" + "GT".
+    PF_PlayerData::VirtualCurrency = {{"GC", 8000}, {"TK", 2}, {"GT", 3}};
+    hud().UpdateVirtualCurrency(false);
+    Step(30);
+    hud().UpdateVirtualCurrency(false);
+    Step(150);
+    EXPECT_EQ(hud()._textGold->text, "8,000");
+    EXPECT_EQ(hud()._textTicket->text, "5");
+
     // Inactive: at once.
     hud().DoHide(0, nullptr, false);
     PF_PlayerData::VirtualCurrency["GC"] = 7000;
