@@ -7,10 +7,14 @@
 #include "app/dialog/KelDialog.h"
 #include "backend/data/RecordingData.h"
 #include "platform/audio/AudioHandle.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/core/Math.h"
 #include "race/report/RacingReport.h"
+
+namespace drift {
+class Button;
+class Image;
+class Text;
+} // namespace drift
 
 // A firework burst of the result screen, tinted blue or red.
 class ShootFireWork : public drift::Component {
@@ -40,7 +44,8 @@ public:
 // the service ("GrantRaceFinishReward") and sends the result audit event, then the gold counts
 // up, the league points show and the experience bar runs. One more race (a ticket for a ranked
 // race), the racing report, or back to the lobby. Pooled in "PopupGame"; opened as a page.
-// The template (racehud/) lays it out, binds the buttons and the experience bar's hooks.
+// The template (racehud/) lays it out, binds the buttons and the experience bar's hooks; the
+// dialog's steps live beside it (racehud/RaceResultPopup.cpp), where the widgets are known.
 class RaceResultPopup : public KelDialog {
 public:
     static constexpr const char* DialogName = "RaceResultPopup";

@@ -19,6 +19,9 @@
 #include "backend/player/PF_PlayerData.h"
 #include "platform/input/Input.h"
 #include "platform/l10n/Localization.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/pool/Pools.h"
 #include "platform/tween/Tween.h"
 #include "race/flow/GamePlayController.h"
@@ -329,7 +332,7 @@ void RaceResultPopup::OnDisable() {
 
 void RaceResultPopup::Update() {
     if (Input::GetKeyDown(KeyCode::Return)) {
-        if (Button* b = _buttonRace.Get(); b && b->IsInteractable() && _goOneMore && _goOneMore->activeSelf()) OnClickOneMore();
+        if (Button* b = _buttonRace.Get(); b && b->IsInteractable()) OnClickOneMore();
     } else if (Input::GetKeyDown(KeyCode::Escape)) {
         if (Button* b = _buttonContinue.Get(); !b || b->IsInteractable()) OnClickContinue();
     } else if (Input::GetKeyDown(KeyCode::Space)) {
