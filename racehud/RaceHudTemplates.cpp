@@ -457,22 +457,47 @@ void RaceHudTemplates::BuildRaceResultPopup(GameObject& root) {
     root.EnsureRectTransform().StretchToParent();
     auto* popup = root.AddComponent<RaceResultPopup>();
     popup->SetDialogType(KelDialog::Type::Page);
-    PopupLayout::Tint("Dim", root.transform(), Color(0, 0, 0, 0.6f));
-    Image* panel = PopupLayout::Panel("Panel", root.transform(), {0, 0}, {1100, 600}, Color(0.1f, 0.12f, 0.2f, 0.95f));
-    Text* text = PopupLayout::Label("Result", panel->gameObject()->transform(), {0, 90}, {1000, 300}, 48, Color::white());
-    text->alignment = TextAnchor::MiddleCenter;
-    Ref<Text> textRef(text);
-    popup->_text = [textRef](const std::string& s) {
-        if (Text* t = textRef.Get()) t->text = s;
-    };
-    Button* again = PopupLayout::MakeButton("Again", panel->gameObject()->transform(), {-230, -200}, {380, 110},
-                                            Color(0.2f, 0.6f, 0.3f, 1), "AGAIN (Return)");
-    again->onClick.Add(popup, &RaceResultPopup::OnClickAgain);
-    Button* close = PopupLayout::MakeButton("Close", panel->gameObject()->transform(), {230, -200}, {380, 110},
-                                            Color(0.5f, 0.2f, 0.2f, 1), "LEAVE (Esc)");
-    close->onClick.Add(popup, &RaceResultPopup::OnClickClose);
+    Image* bg = PopupLayout::Tint("BG", root.transform(), Color(0, 0, 0, 0));
+    popup->_rtBG = bg->gameObject();
+    popup->_imageBG = bg;
+    Image* panel = PopupLayout::Panel("Panel", root.transform(), {0, 0}, {1100, 640}, Color(0.1f, 0.12f, 0.2f, 0.95f));
+    Transform& p = panel->gameObject()->transform();
+    popup->_tFxParent = PopupLayout::Rect("Fx", p, {0, 200}, {10, 10});
+    // No guide root until the guide panel lands in "CommonUI": the result starts 0.1 s after the show.
+    for (int i = 0; i < 4; ++i) {
+        GameObject* row = PopupLayout::Rect("Row" + std::to_string(i), p, {0, 250.0f - 70.0f * i}, {900, 60});
+        auto* cell = row->AddComponent<RaceResultPopupItem>();
+        cell->bG = PopupLayout::Panel("BG", row->transform(), {0, 0}, {900, 60}, Color(0.2f, 0.2f, 0.3f, 0.9f));
+        cell->_iconFlag = PopupLayout::Panel("Flag", row->transform(), {-330, 0}, {60, 40}, Color::white());
+        cell->textRank = PopupLayout::Label("Rank", row->transform(), {-410, 0}, {60, 56}, 36, Color::white());
+        cell->textName = PopupLayout::Label("Name", row->transform(), {-40, 0}, {440, 56}, 32, Color::white());
+        cell->textRecord = PopupLayout::Label("Record", row->transform(), {330, 0}, {220, 56}, 32, Color::white());
+        popup->_resultItemList.emplace_back(cell);
+        row->SetActive(false);
+    }
+    GameObject* reward = PopupLayout::Rect("Reward", p, {0, -40}, {900, 60});
+    popup->_goReward = reward;
+    popup->_textGoldReward = PopupLayout::Label("Gold", reward->transform(), {-220, 0}, {400, 56}, 40, Color(1, 0.85f, 0.3f, 1));
+    popup->_textLp = PopupLayout::Label("LP", reward->transform(), {220, 0}, {400, 56}, 40, Color(0.6f, 0.9f, 1, 1));
+    GameObject* oneMore = PopupLayout::Rect("OneMore", p, {-340, -250}, {320, 100});
+    popup->_goOneMore = oneMore;
+    Button* race = PopupLayout::MakeButton("Race", oneMore->transform(), {0, 0}, {320, 100}, Color(0.2f, 0.6f, 0.3f, 1), "");
+    popup->_buttonRace = race;
+    popup->_textOneMore = PopupLayout::Label("Text", race->gameObject()->transform(), {0, 0}, {300, 90}, 34, Color::white());
+    race->onClick.Add(popup, &RaceResultPopup::OnClickOneMore);
+    Button* report = PopupLayout::MakeButton("Report", p, {0, -250}, {320, 100}, Color(0.3f, 0.3f, 0.6f, 1), "REPORT");
+    popup->_buttonReport = report;
+    report->onClick.Add(popup, &RaceResultPopup::OnClickRaceReport);
+    Button* cont = PopupLayout::MakeButton("Continue", p, {340, -250}, {320, 100}, Color(0.5f, 0.2f, 0.2f, 1), "LOBBY (Esc)");
+    popup->_buttonContinue = cont;
+    cont->onClick.Add(popup, &RaceResultPopup::OnClickContinue);
+    GameObject* skipGroup = PopupLayout::Rect("SkipGroup", root.transform(), {0, 0}, {1100, 640});
+    popup->_goButtonSkip = skipGroup;
+    Button* skip = PopupLayout::MakeButton("Skip", skipGroup->transform(), {470, 290}, {160, 60}, Color(0, 0, 0, 0.5f), "SKIP");
+    popup->_buttonSkip = skip;
+    skip->onClick.Add(popup, &RaceResultPopup::OnClickSkip);
     // The experience bar: level, gained points, the fill and its points text.
-    GameObject* barRoot = PopupLayout::Rect("Exp", panel->gameObject()->transform(), {0, -70}, {700, 80});
+    GameObject* barRoot = PopupLayout::Rect("Exp", p, {0, -130}, {700, 80});
     auto* bar = barRoot->AddComponent<RacingResultExp>();
     bar->_textCurLevel = PopupLayout::Label("Level", barRoot->transform(), {-250, 0}, {120, 70}, 44, Color(1, 0.85f, 0.3f, 1));
     PopupLayout::Panel("Back", barRoot->transform(), {0, 0}, {RacingResultExp::MAX_GAUGE_SIZE, 60}, Color(0, 0, 0, 0.6f))
@@ -486,9 +511,19 @@ void RaceHudTemplates::BuildRaceResultPopup(GameObject& root) {
     bar->_textGetExp = PopupLayout::Label("Gained", barRoot->transform(), {230, 0}, {160, 60}, 36, Color(0.5f, 1, 0.5f, 1));
     bar->_rootTransForm = barRoot;
     Ref<RacingResultExp> barRef(bar);
-    popup->_runExp = [barRef](const RacingReport& report) {
-        if (RacingResultExp* b = barRef.Get()) b->OnEnterReport(report, nullptr);
+    popup->_expCheckLevelUp = [](const RacingReport& report) { return RacingResultExp::CheckLevelUp(report); };
+    popup->_expEnterReport = [barRef](const RacingReport& report, std::function<void()> done) {
+        if (RacingResultExp* b = barRef.Get()) b->OnEnterReport(report, std::move(done));
     };
+    popup->_expSkip = [barRef](const RacingReport& report, std::function<void()> done) {
+        if (RacingResultExp* b = barRef.Get()) b->SkipAnimation(report, std::move(done));
+    };
+}
+
+void RaceHudTemplates::BuildShootFirework(GameObject& root) {
+    UIImageEffect::Build(root, RaceHudAtlas, "FX_UI_ShootFirework", {260, 260}, Color::white());
+    auto* fx = root.AddComponent<ShootFireWork>();
+    fx->_fireWorkExplosion = root.GetComponent<Image>();
 }
 
 void RaceHudTemplates::Register() {
@@ -510,6 +545,7 @@ void RaceHudTemplates::Register() {
     ui->AddItem("MissionHudController", &BuildMissionHudController, true);
     ui->AddItem("MissionHudItem", &BuildMissionHudItem, true);
     ui->AddItem("NewbieDetection", &BuildNewbieDetection, true);
+    ui->AddItem("FX_UI_ShootFirework", &BuildShootFirework, true);
     Pools::Create(MiniMapCar::PoolName)->AddItem(MiniMapCar::ItemName, &BuildMiniMapCar, true);
     Pools::Create(GettingNitroEffect::FlashPool)->AddItem(GettingNitroEffect::FlashItem, [](GameObject& root) {
         UIImageEffect::Build(root, RaceHudAtlas, GettingNitroEffect::FlashItem, {220, 220}, Color(1, 1, 0.8f, 0.9f));

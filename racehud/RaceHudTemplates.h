@@ -29,4 +29,5 @@ public:
     static bool RegisterMiniMap(const std::string& trackName, const std::string& lbKey);
     static void BuildKVDPanel(drift::GameObject& root);
     static void BuildRaceResultPopup(drift::GameObject& root);
+    static void BuildShootFirework(drift::GameObject& root);
 };

@@ -114,8 +114,10 @@ XJ_Events::Body XJ_Events::ResultLootBoxBody(const PF_LootBoxManager::JobInfo& j
 }
 
 XJ_Events::Body XJ_Events::ResultRaceBody(const RaceResult& result) {
-    const float raceGold = static_cast<float>(QV_Data::instance().GetRewardRaceGold(result.isWinner));
-    const float driftGold = QV_Data::instance().GetDriftGold(static_cast<float>(result.driftDistance));
+    // A reward the service did not pay reads as none.
+    const float raceGold = result.rewarded ? static_cast<float>(QV_Data::instance().GetRewardRaceGold(result.isWinner)) : 0;
+    const float driftGold =
+        result.rewarded ? QV_Data::instance().GetDriftGold(static_cast<float>(result.driftDistance)) : 0;
     const int pocket = Balance("GC");
     const int lp = PF_GamePlay::RaceResult_LP_Point;
     // Without an own leaderboard entry the league shown is the race's points alone.

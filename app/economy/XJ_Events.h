@@ -23,6 +23,7 @@ public:
         bool isWinner = false;   // the race report's winner flag
         int gettingExp = 0;      // experience the race gave
         int driftDistance = 0;   // metres drifted
+        bool rewarded = true;    // the service paid the race reward
     };
 
     // "PlayerData" → FirstEnter_Player with the progress record; "Garage" → FirstEnter_Garage

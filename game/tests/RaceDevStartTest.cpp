@@ -106,12 +106,12 @@ TEST_F(RaceDevStartTest, ARallyRacesAnEmptyGhostFirstAndItsBestRunAfterARestart)
     ASSERT_TRUE(FramesUntil([] { return Result() != nullptr; }, 60 * 200));
     EXPECT_TRUE(Controller()->_racingReport.isWinner);
     EXPECT_EQ(PF_GamePlay::RaceResult_LP_Point, 0);
-    // Again: the run just made is the ghost now.
+    // Beating the empty ghost is a win on the result dialog, so racing again goes back to the
+    // lobby for a new match; the run just made is the rally ghost now.
+    ASSERT_TRUE(FramesUntil([] { return PF_GamePlay::isWin; }, 10));
+    auto mine = PF_GamePlay::RecordingDataMine(1);
     Input::QueueKeyDown(KeyCode::Return);
-    ASSERT_TRUE(FramesUntil([] { return Result() == nullptr && Controller()->_inRacing; }, 60 * 20));
-    auto ghost = Controller()->_recordingDataCompetitor;
-    ASSERT_TRUE(ghost);
-    EXPECT_EQ(ghost->displayName, "Ghost");
-    EXPECT_GT(ghost->record, 0);
-    EXPECT_EQ(PF_GamePlay::RecordingDataRally(1), ghost);
+    ASSERT_TRUE(FramesUntil([] { return SceneManager::GetActiveScene().name == "ScMainLobby"; }, 60 * 20));
+    ASSERT_TRUE(mine);
+    EXPECT_GT(mine->record, 0);
 }

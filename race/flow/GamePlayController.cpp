@@ -501,13 +501,7 @@ void GamePlayController::UpdateRallyRecordingData() {
 void GamePlayController::ShowRaceResult() {
     BezierCar* player = _playerCar.Get();
     const int distance = player ? player->MissionData().GetDate(static_cast<int>(QV_MissionData::MissionType::Drift)) : 0;
-    RaceResultPopup::PopupData data;
-    data.distance = distance;
-    data.report = _racingReport;
-    data.mine = PF_GamePlay::RecordingDataMine(PF_GamePlay::selectedTrackKey);
-    data.rival = _recordingDataCompetitor;
-    data.reportAction = [this] { ShowRaceReport(); };
-    data.closeAction = [this] { FinishRace(); };
+    RaceResultPopup::PopupData data(distance, _racingReport, [this] { ShowRaceReport(); }, [this] { FinishRace(); });
     KelDialogManager::Instance()->DoShow(RaceResultPopup::DialogName, data, false,
                                          [](KelDialog*) { FrameRateSettings::Current().SetupHalfFPS(); });
 }

@@ -91,7 +91,7 @@ TEST_F(RaceFlowTest, RunsToTheGoalShowsTheResultAndRestartsOnTheSameCars) {
 
     // Again: no new cars, each car event reaches each handler once, and the
     // old result is cleared at the start.
-    rig.ResultDialog()->OnClickAgain();
+    rig.ResultDialog()->GoRacing();
     ASSERT_TRUE(rig.FrameUntil(clock, [&] { return rig.controller->_inRacing; }, 400));
     EXPECT_EQ(rig.controller->_carContainer->transform().childCount(), 3);
     EXPECT_EQ(rig.controller->_playerCar.Get(), player);
