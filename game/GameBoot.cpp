@@ -19,12 +19,14 @@
 #include "app/overlay/DialogCanvasController.h"
 #include "app/overlay/HudFlow.h"
 #include "app/popup/InstanceToastPopup.h"
+#include "app/popup/RewardPopup.h"
 #include "app/popup/SystemToastPopup.h"
 #include "app/popup/ToastPopup.h"
 #include "app/scene/LoadingScreen.h"
 #include "app/scene/SceneController.h"
 #include "app/scene/VSCarUI.h"
 #include "app/scene/VSController.h"
+#include "lobby/hud/HudCanvas.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudFlow.h"
 #include "lobby/hud/TopHudManager.h"
@@ -129,8 +131,8 @@ void BuildGameController(GameObject& root) {
 void BuildCanvasUI(GameObject& root) {
     AddReferenceCanvas(root, 100);
     DialogRegistry::SetupDialogCanvas(root);
-    Stretched("TopHud", root.transform())->AddComponent<TopHudManager>();
-    Stretched("MoneyTransfer", root.transform())->AddComponent<MoneyTransfer>();
+    // The top strip, bottom bar, side bar and the fly-in with its own boxes.
+    HudCanvas::Build(root.transform());
     BuildLoadingScreen(root.transform());
     // The overlays (tint, busy) and the game tip go on top of everything.
     DialogCanvasController::Build(root);
@@ -158,6 +160,7 @@ void GameBoot::RegisterTemplates() {
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
+    RewardPopup::RegisterTemplates();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();

@@ -47,13 +47,14 @@ void PlaceholderLobby::Build() {
     t->alignment = TextAnchor::MiddleCenter;
     t->text = Describe();
     canvasGo->AddComponent<PlaceholderLobbyScreen>()->text = t;
-    // Until the lobby's own buttons and the options exist: the licence for a guest, and the account pane.
+    // Until the lobby's own buttons and the options exist: the licence for a guest, and the account pane
+    // (above the HUD's bottom bar).
     if (PF_PlayerData::isOffLineMode) {
-        Button* licence = PopupLayout::MakeButton("DriverLicense", canvasGo->transform(), {-260, -430}, {420, 96},
+        Button* licence = PopupLayout::MakeButton("DriverLicense", canvasGo->transform(), {-260, -250}, {420, 96},
                                                   Color(0.2f, 0.6f, 0.3f, 1), "Driver licence");
         licence->onClick.Add([] { KelDialogManager::Instance()->DoShow(DriverLicensePopup::DialogName, {}, true); });
     }
-    Button* account = PopupLayout::MakeButton("Account", canvasGo->transform(), {260, -430}, {420, 96},
+    Button* account = PopupLayout::MakeButton("Account", canvasGo->transform(), {260, -250}, {420, 96},
                                               Color(0.3f, 0.4f, 0.6f, 1), "Account");
     account->onClick.Add([] { KelDialogManager::Instance()->DoShow(AccountPanePopup::DialogName, {}, true); });
 }

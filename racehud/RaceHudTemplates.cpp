@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImageEffect.h"
 #include "race/flow/RaceResultPopup.h"
+#include "racehud/RacingResultExp.h"
 #include "race/flow/RaceScenes.h"
 #include "race/input/BoostButton.h"
 #include "race/input/BoostInput.h"
@@ -470,6 +471,24 @@ void RaceHudTemplates::BuildRaceResultPopup(GameObject& root) {
     Button* close = PopupLayout::MakeButton("Close", panel->gameObject()->transform(), {230, -200}, {380, 110},
                                             Color(0.5f, 0.2f, 0.2f, 1), "LEAVE (Esc)");
     close->onClick.Add(popup, &RaceResultPopup::OnClickClose);
+    // The experience bar: level, gained points, the fill and its points text.
+    GameObject* barRoot = PopupLayout::Rect("Exp", panel->gameObject()->transform(), {0, -70}, {700, 80});
+    auto* bar = barRoot->AddComponent<RacingResultExp>();
+    bar->_textCurLevel = PopupLayout::Label("Level", barRoot->transform(), {-250, 0}, {120, 70}, 44, Color(1, 0.85f, 0.3f, 1));
+    PopupLayout::Panel("Back", barRoot->transform(), {0, 0}, {RacingResultExp::MAX_GAUGE_SIZE, 60}, Color(0, 0, 0, 0.6f))
+        ->raycastTarget = false;
+    Image* fill = PopupLayout::Panel("Fill", barRoot->transform(), {-RacingResultExp::MAX_GAUGE_SIZE / 2, 0}, {0, 60},
+                                     Color(0.3f, 0.8f, 1, 1));
+    fill->raycastTarget = false;
+    fill->gameObject()->rectTransform()->pivot = {0, 0.5f};
+    bar->_rtProgressExp = fill->gameObject();
+    bar->_textCurExp = PopupLayout::Label("Points", barRoot->transform(), {0, 0}, {220, 60}, 30, Color::white());
+    bar->_textGetExp = PopupLayout::Label("Gained", barRoot->transform(), {230, 0}, {160, 60}, 36, Color(0.5f, 1, 0.5f, 1));
+    bar->_rootTransForm = barRoot;
+    Ref<RacingResultExp> barRef(bar);
+    popup->_runExp = [barRef](const RacingReport& report) {
+        if (RacingResultExp* b = barRef.Get()) b->OnEnterReport(report, nullptr);
+    };
 }
 
 void RaceHudTemplates::Register() {

@@ -142,7 +142,10 @@ Json GrantLootBoxItem(CloudScriptContext& ctx) {
         if (!tables.HasCar(carId)) Refuse(fn, "no car " + carId + " in the car table");
         auto parts = tables.Quantity(item["quantityId"].get<int64_t>());
         if (!parts) Refuse(fn, "no loot-box quantity id " + item["quantityId"].dump());
-        AddParts(garage.FindOrAdd(carId), *parts);
+        Json& car = garage.FindOrAdd(carId);
+        // A car at its highest star takes no more parts (the game sends its gem value instead).
+        if (car.value("star", int64_t(0)) >= 3) Refuse(fn, carId + " has the highest star");
+        AddParts(car, *parts);
     }
     if (!items.empty()) garage.Save();
     if (gems > 0) Grant(ctx, "GM", gems, fn);

@@ -191,6 +191,7 @@ bool GameController::CheckScMainLobby() const {
 void GameController::CreateTutorialController() {
     if (_tutorialControllerEx) return;
     _tutorialControllerEx = std::make_shared<TutorialControllerEx>();
+    _tutorialControllerEx->Init();
     TutorialChannel::RaiseGameplayEvent(Types::EnterTutorial);
 }
 

@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/Math.h"
+
 // The top HUD and the currency fly-ins as the overlay and the scene switcher
 // use them. The HUD sits above the application frame, so the game installs
 // the real ones (lobby/hud) with SetCurrent from above; until then there is
@@ -46,6 +48,22 @@ public:
     virtual void SetMailBoxNotice() {}
     // Currency fly-ins: forget the shown, not yet granted amounts (the HUD shows the balances).
     virtual void InitFakeCurrency() {}
+    // Currency fly-ins, display only (they never change a balance): `amount` gold, gems or
+    // loot-box tickets fly from the world point `from` to their box; `showBox` shows the
+    // currency's own box, `fakeCurrency` stacks the amount as shown but not yet granted,
+    // `cashInAdvance` goes to the HUD's count-up; `onFinish` runs when the icons land.
+    virtual void DoGetGold(int amount, drift::Vector3 from, bool showBox, std::function<void()> onFinish,
+                           bool fakeCurrency, bool cashInAdvance) {
+        (void)amount, (void)from, (void)showBox, (void)onFinish, (void)fakeCurrency, (void)cashInAdvance;
+    }
+    virtual void DoGetGem(int amount, drift::Vector3 from, bool showBox, std::function<void()> onFinish,
+                          bool fakeCurrency, bool cashInAdvance) {
+        (void)amount, (void)from, (void)showBox, (void)onFinish, (void)fakeCurrency, (void)cashInAdvance;
+    }
+    virtual void DoGetTicketLootbox(int amount, drift::Vector3 from, bool showBox, std::function<void()> onFinish,
+                                    bool fakeCurrency, bool cashInAdvance) {
+        (void)amount, (void)from, (void)showBox, (void)onFinish, (void)fakeCurrency, (void)cashInAdvance;
+    }
 
     // The layout the top dialog's kind gives (no dialog: the scene's own layout), applied.
     virtual void OnHUDChange() {}

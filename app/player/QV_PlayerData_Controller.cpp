@@ -3,10 +3,12 @@
 #include "app/controller/GameController.h"
 #include "app/core/KelCoroutine.h"
 #include "app/dialog/KelDialogManager.h"
+#include "app/player/OfflineController.h"
 #include "app/popup/ToastPopup.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/l10n/Localization.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/trace/Trace.h"
 
 using namespace drift;
@@ -48,6 +50,8 @@ void QV_PlayerData_Controller::UpdatePlayerDataTutorial(int completedTutorial, S
     PF_PlayerData::PlayerData.raceCount = PF_PlayerData::RaceCount;
     PF_PlayerData::PlayerData.tutorial = completedTutorial + 1;
     if (!PF_PlayerData::isOffLineMode) PF_PlayerData::UpdatePlayerData("", "", RecordJson(), std::move(callback));
+    Preferences::SetInt(OfflineController::ToString(OfflineController::OfflineKey::TutorialMain),
+                        PF_PlayerData::PlayerData.tutorial);
 }
 
 void QV_PlayerData_Controller::UpdatePlayerDataRecord(const XJ_RacingResultData& racingResultData,

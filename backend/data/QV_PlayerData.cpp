@@ -179,7 +179,8 @@ bool QV_PlayerData::CheckNoticeBattlePass(int battlePassType, const QV_BattlePas
     const data_BattlePassData* def = data_BattlePassData::Find(type, month);
     if (!def) return false;
     std::vector<const data_BattlePassInfo*> tiers;
-    data_BattlePassInfo::FindAll(tiers, month % 3, type);
+    // The rung table of the month as the battle-pass screen reads it: January 0, February 1, March 2.
+    data_BattlePassInfo::FindAll(tiers, (month - 1) % 3, type);
     if (tiers.empty()) return false;
     std::stable_sort(tiers.begin(), tiers.end(),
                      [](const data_BattlePassInfo* a, const data_BattlePassInfo* b) { return a->condition < b->condition; });

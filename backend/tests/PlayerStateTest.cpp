@@ -137,11 +137,14 @@ TEST_F(PlayerStateTest, ATierIsClaimableOnlyWithEnoughPointsAndAClearBit) {
     high.condition = 60;
     low.index = 2;
     low.condition = 30;
-    table.battlePassLeagueInfoList = {{high, low}, {}, {}};   // March: month index 0
+    table.battlePassLeagueInfoList = {{high, low}, {}, {}};   // rungs only in table 0
     data_GameData::SetLoaded(&table);
     Now(At(2024, 3, 4));
     QV_BattlePassData claims;
     claims.dataList.push_back({"bp_lp_03", 0, 0});
+    record.battlePassData.LPPoint = 45;
+    EXPECT_FALSE(record.CheckNoticeBattlePass(0, claims));   // March reads table 2, as the screen does
+    table.battlePassLeagueInfoList = {{}, {}, {high, low}};
     record.battlePassData.LPPoint = 29;
     EXPECT_FALSE(record.CheckNoticeBattlePass(0, claims));   // below the first condition, nothing claimed
     record.battlePassData.LPPoint = 45;

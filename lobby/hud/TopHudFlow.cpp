@@ -26,3 +26,19 @@ void TopHudFlow::UpdateNoticeLobbyBattlePass() { TopHudManager::Instance()->Upda
 void TopHudFlow::UpdateNoticeShop() { TopHudManager::Instance()->UpdateNoticeShop(); }
 void TopHudFlow::UpdateNoticeTimeReward() { TopHudManager::Instance()->UpdateNoticeTimeReward(); }
 void TopHudFlow::InitFakeCurrency() { MoneyTransfer::Instance()->InitFakeCurrency(); }
+
+void TopHudFlow::DoGetGold(int amount, drift::Vector3 from, bool showBox, std::function<void()> onFinish,
+                           bool fakeCurrency, bool cashInAdvance) {
+    MoneyTransfer::Instance()->DoGetGold(amount, from, showBox, std::move(onFinish), fakeCurrency, cashInAdvance);
+}
+
+void TopHudFlow::DoGetGem(int amount, drift::Vector3 from, bool showBox, std::function<void()> onFinish,
+                          bool fakeCurrency, bool cashInAdvance) {
+    MoneyTransfer::Instance()->DoGetGem(amount, from, showBox, std::move(onFinish), fakeCurrency, cashInAdvance);
+}
+
+void TopHudFlow::DoGetTicketLootbox(int amount, drift::Vector3 from, bool showBox, std::function<void()> onFinish,
+                                    bool fakeCurrency, bool cashInAdvance) {
+    MoneyTransfer::Instance()->DoGetTicketLootbox(amount, from, showBox, std::move(onFinish), fakeCurrency,
+                                                  cashInAdvance);
+}

@@ -20,4 +20,10 @@ public:
     void UpdateNoticeShop() override;
     void UpdateNoticeTimeReward() override;
     void InitFakeCurrency() override;
+    void DoGetGold(int amount, drift::Vector3 from, bool showBox, std::function<void()> onFinish, bool fakeCurrency,
+                   bool cashInAdvance) override;
+    void DoGetGem(int amount, drift::Vector3 from, bool showBox, std::function<void()> onFinish, bool fakeCurrency,
+                  bool cashInAdvance) override;
+    void DoGetTicketLootbox(int amount, drift::Vector3 from, bool showBox, std::function<void()> onFinish,
+                            bool fakeCurrency, bool cashInAdvance) override;
 };

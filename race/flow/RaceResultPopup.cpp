@@ -27,6 +27,7 @@ std::string RaceResultPopup::Summary() const {
 
 void RaceResultPopup::OnShow() {
     if (_text) _text(Summary());
+    if (_runExp) _runExp(_data.report);
 }
 
 void RaceResultPopup::Update() {

@@ -25,6 +25,8 @@ public:
     };
 
     std::function<void(const std::string&)> _text; // the result text (set by the template)
+    // The experience bar, run when shown (set by the template, which holds the bar).
+    std::function<void(const RacingReport&)> _runExp;
     PopupData _data;
 
     void OnSet(const std::any& data) override;

@@ -16,6 +16,7 @@
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/player/PF_PlayerData.h"
 #include "platform/core/Core.h"
+#include "platform/fs/testing/ScopedDataFolder.h"
 #include "platform/pool/Pools.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/reset/ProcessReset.h"
@@ -59,7 +60,9 @@ protected:
 
     // A ranked race of two laps on track 1 by a finished-tutorial player of
     // 40 races (every optional widget but the hints).
+    // Also after a process reset inside a test: the data folder setting is forgotten by it.
     void Seed() {
+        dataFolder.Point();
         data_TrackInfo track;
         track.id = 1;
         track.trackName = "ScKVD_011";
@@ -123,6 +126,7 @@ protected:
     BoostCar& tank() { return *player->GetComponent<BoostCar>(); }
 
     drift::FakeClock clock;
+    drift::ScopedDataFolder dataFolder;
     RecordingCamera* camera = nullptr;
     BezierCar* player = nullptr;
     BezierCar* rival = nullptr;

@@ -168,6 +168,15 @@ TEST_F(GameFunctionsTest, LootBoxGrantsTitleCarsByQuantityWithinTheMaxima) {
         {Json{{"ItemIds", Json::array({Json{{"carId", "car_001"}}})}, {"GemAmount", 0}}, "each item"},
     };
     for (const auto& c : refused) ExpectRefused(login, "GrantLootBoxItem", c.argument, c.why);
+
+    // A car at its highest star takes no parts, the whole grant refused; its gem value alone is accepted.
+    SetGarage(login, Json::array({CarItem("car_001", 3, 0, 7)}));
+    Json both = Json::array({Json{{"carId", "car_065"}, {"quantityId", 1}}, Json{{"carId", "car_001"}, {"quantityId", 1}}});
+    ExpectRefused(login, "GrantLootBoxItem", Json{{"ItemIds", both}, {"GemAmount", 5}}, "car_001 has the highest star");
+    EXPECT_EQ(Car(login, "car_001"), CarItem("car_001", 3, 0, 7));
+    EXPECT_EQ(Balances(login)["GM"], 50) << "nothing changed";
+    Ok(login, "GrantLootBoxItem", Json{{"ItemIds", Json::array()}, {"GemAmount", 300}});
+    EXPECT_EQ(Balances(login)["GM"], 350);
 }
 
 TEST_F(GameFunctionsTest, CarAndRecordTagsNeedACreatedCarAndARecordMarker) {
