@@ -8,7 +8,10 @@ namespace drift::server::functions {
 
 CarTables::CarTables(CloudScriptContext& ctx)
     : carStats(TitleDataValue(ctx, "CarStats")), carSpec(TitleDataValue(ctx, "CarSpec")),
-      spinData(TitleDataValue(ctx, "SpinData")) {}
+      spinData(TitleDataValue(ctx, "SpinData")) {
+    if (auto read = drift::FromJson<std::vector<QV_CarStats>>(carStats)) stats = read.Value();
+    if (auto read = drift::FromJson<QV_O_CarSpecData>(carSpec)) spec = read.Value();
+}
 
 namespace {
 const Json* FirstRow(const Json& list, const char* field, const Json& value) {
@@ -30,26 +33,16 @@ int64_t IntOf(const Json* row, const char* field, int64_t fallback) {
 
 bool CarTables::HasCar(const std::string& carId) const { return FirstRow(carStats, "Id", Json(carId)) != nullptr; }
 
-int64_t CarTables::Rarity(const std::string& carId) const {
-    return IntOf(FirstRow(carStats, "Id", Json(carId)), "Rt", 0);
+QV_O_CarItem CarTables::CarOf(const std::string& carId, const Json& stored) {
+    QV_O_CarItem car{carId, 0, 0, 0, 0, 0, 0};
+    if (drift::ReadJsonInto(stored, car)) car = QV_O_CarItem{carId, 0, 0, 0, 0, 0, 0};
+    car.carId = carId;
+    return car;
 }
 
 int64_t CarTables::MaxLevel(const std::string& carId, int64_t star) const {
-    int64_t base = IntOf(FirstRow(Member(carSpec, "raritySpecs"), "rariry", Json(Rarity(carId))), "maxLevel", 1);
-    return base + std::max<int64_t>(0, 2 * star - 2);
-}
-
-int64_t CarTables::UpgradePrice(int64_t level) const {
-    return IntOf(FirstRow(Member(carSpec, "upgradeInfo"), "lv", Json(level)), "price", 99999);
-}
-
-std::pair<int64_t, int64_t> CarTables::EnhanceCost(const std::string& carId, int64_t star) const {
-    if (!HasCar(carId)) return {16, 0};
-    int64_t rarity = Rarity(carId);
-    const char* table = rarity == 0 ? "enhanceInfo_B" : rarity == 1 ? "enhanceInfo_A" : "enhanceInfo_S";
-    const Json* row = FirstRow(Member(carSpec, table), "star", Json(star));
-    if (!row) return {16, 0};
-    return {IntOf(row, "count", 16), IntOf(row, "price", 0)};
+    QV_O_CarItem car{carId, static_cast<int>(star), 0, 0, 0, 0, 0};
+    return car_rules::MaxLevel(&car, Rules());
 }
 
 std::optional<int64_t> CarTables::Quantity(int64_t quantityId) const {

@@ -3,9 +3,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "carrules/CarRules.h"
 #include "server/CloudScriptRegistry.h"
 
 namespace drift::server::functions {
@@ -17,19 +19,20 @@ class CarTables {
 public:
     explicit CarTables(CloudScriptContext& ctx);
     bool HasCar(const std::string& carId) const;
-    // `Rt` of the car's row; 0 without a row.
-    int64_t Rarity(const std::string& carId) const;
-    // The part-level cap: the rarity's `maxLevel` (1 without a row) + max(0, 2 × star − 2).
+    // The tables as the game reads them, for the shared upgrade and evolution rules (a table
+    // the records cannot read counts as empty, so every rule takes its fallback).
+    car_rules::Tables Rules() const { return {stats, spec}; }
+    // A stored garage entry as the rules read it; a missing field is 0.
+    static QV_O_CarItem CarOf(const std::string& carId, const Json& stored);
+    // The part-level cap of the car at that star.
     int64_t MaxLevel(const std::string& carId, int64_t star) const;
-    // The gold price of a part level; 99999 without a row.
-    int64_t UpgradePrice(int64_t level) const;
-    // The parts and gold of the enhance row for `star` (by the car's rarity); 16 and 0 without.
-    std::pair<int64_t, int64_t> EnhanceCost(const std::string& carId, int64_t star) const;
     // The parts of a loot-box quantity id, none for an unknown id.
     std::optional<int64_t> Quantity(int64_t quantityId) const;
 
 private:
     Json carStats, carSpec, spinData;
+    std::vector<QV_CarStats> stats;
+    QV_O_CarSpecData spec;
 };
 
 } // namespace drift::server::functions

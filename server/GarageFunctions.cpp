@@ -62,14 +62,19 @@ int32_t Spend(CloudScriptContext& ctx, const std::string& fn, const std::string&
 Json UpgradeCar(CloudScriptContext& ctx) {
     const std::string fn = "UpgradeCar";
     std::string carId = ArgText(ctx, fn, "CarId");
-    const std::pair<const char*, const char*> parts[] = {
-        {"IsSpeed", "lvSpeed"}, {"IsAccel", "lvAccel"}, {"IsCharge", "lvCharge"}, {"IsTank", "lvTank"}};
+    struct PartFlag { const char* flag; const char* level; QV_CarStats::PartsType type; };
+    const PartFlag parts[] = {{"IsSpeed", "lvSpeed", QV_CarStats::PartsType::Speed},
+                              {"IsAccel", "lvAccel", QV_CarStats::PartsType::Acceleration},
+                              {"IsCharge", "lvCharge", QV_CarStats::PartsType::Charge},
+                              {"IsTank", "lvTank", QV_CarStats::PartsType::NitroTank}};
     const char* field = nullptr;
+    QV_CarStats::PartsType part = QV_CarStats::PartsType::Speed;
     int flags = 0;
-    for (const auto& [flag, level] : parts)
-        if (ArgBool(ctx, fn, flag)) {
+    for (const auto& p : parts)
+        if (ArgBool(ctx, fn, p.flag)) {
             ++flags;
-            field = level;
+            field = p.level;
+            part = p.type;
         }
     if (flags != 1) Refuse(fn, "exactly one part flag must be true");
     StoredGarage garage(ctx);
@@ -78,10 +83,13 @@ Json UpgradeCar(CloudScriptContext& ctx) {
     int64_t star = car->value("star", 0);
     if (star < 1) Refuse(fn, carId + " is not created yet");
     CarTables tables(ctx);
+    QV_O_CarItem item = CarTables::CarOf(carId, *car);
     int64_t level = car->value(field, 0);
-    int64_t cap = tables.MaxLevel(carId, star);
-    if (level + 1 > cap) Refuse(fn, std::string(field) + " of " + carId + " is at its cap " + std::to_string(cap));
-    int32_t balance = Spend(ctx, fn, "GC", tables.UpgradePrice(level + 1));
+    int price = car_rules::UpgradePrice(&item, part, tables.Rules());
+    if (price == car_rules::kNoPrice)
+        Refuse(fn, std::string(field) + " of " + carId + " is at its cap " +
+                       std::to_string(car_rules::MaxLevel(&item, tables.Rules())));
+    int32_t balance = Spend(ctx, fn, "GC", price);
     (*car)[field] = level + 1;
     garage.Save();
     return Json{{"upgradeCar", *car}, {"resultBalance", BalanceResult("GC", balance)}};
@@ -97,7 +105,10 @@ Json EvolutionCar(CloudScriptContext& ctx) {
     if (!car) Refuse(fn, "the garage has no car " + carId);
     int64_t star = car->value("star", 0);
     if (star >= 3) Refuse(fn, carId + " has the highest star");
-    auto [count, price] = CarTables(ctx).EnhanceCost(carId, star + 1);
+    CarTables tables(ctx);
+    QV_O_CarItem item = CarTables::CarOf(carId, *car);
+    int64_t count = car_rules::EvolutionRequireCount(carId, &item, tables.Rules());
+    int64_t price = car_rules::EvolutionRequirePrice(carId, &item, tables.Rules());
     int64_t partsCount = car->value("partsCount", 0);
     if (partsCount < count)
         Refuse(fn, carId + " needs " + std::to_string(count) + " parts, it has " + std::to_string(partsCount));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "server/ApiError.h"
@@ -38,12 +39,18 @@ Json GrantRaceFinishReward(CloudScriptContext& ctx) {
     return BalanceResult("GC", Grant(ctx, "GC", reward, fn));
 }
 
-// "GrantTicket": one "TK" per interval, within the daily cap.
+// "GrantTicket": one "TK" per interval, within the daily cap. The interval is the rules' one and
+// at least the title's advert wait ("GameContents" `adWatchDelay`, minutes) less two minutes: the
+// shop card's wait starts with the video, before the grant.
 Json GrantTicket(CloudScriptContext& ctx) {
     const std::string fn = "GrantTicket";
     GameRules rules = GameRules::Load(ctx.Db());
-    if (auto last = LastClaim(ctx, "ticket", ""); last && ctx.Now() - *last < rules.ticketIntervalSeconds * 1000)
-        Refuse(fn, "one ticket per " + std::to_string(rules.ticketIntervalSeconds) + " s");
+    int64_t interval = rules.ticketIntervalSeconds;
+    Json contents = TitleDataValue(ctx, "GameContents");
+    if (contents.is_object() && contents.contains("adWatchDelay") && contents["adWatchDelay"].is_number_integer())
+        interval = std::max(interval, (contents["adWatchDelay"].get<int64_t>() - 2) * 60);
+    if (auto last = LastClaim(ctx, "ticket", ""); last && ctx.Now() - *last < interval * 1000)
+        Refuse(fn, "one ticket per " + std::to_string(interval) + " s");
     if (ClaimsSince(ctx, "ticket", "", DayStart(ctx.Now())) >= rules.ticketMaxPerDay)
         Refuse(fn, "the " + std::to_string(rules.ticketMaxPerDay) + " tickets of the day were granted");
     AddClaim(ctx, "ticket", "");

@@ -1,29 +1,30 @@
 #include "app/store/EvolutionPopup.h"
 
-#include <climits>
-
-#include "app/util/KelConstants.h"
+#include "backend/data/QV_Data.h"
 #include "backend/player/PF_PlayerData.h"
+#include "carrules/CarRules.h"
+
+namespace {
+car_rules::Tables Tables() {
+    const QV_Data& store = QV_Data::instance();
+    return {store.carStatsList, store.carSpecs};
+}
+} // namespace
 
 bool EvolutionPopup::IsMaxStar(const std::string& carId) {
-    const QV_O_CarItem* car = PF_PlayerData::GetCarItem(carId);
-    return car && car->star > 2;
+    return car_rules::IsMaxStar(PF_PlayerData::GetCarItem(carId));
+}
+
+int EvolutionPopup::GetCarRarity(const std::string& carId) { return car_rules::CarRarity(carId, Tables()); }
+
+int EvolutionPopup::GetRequireCount(const std::string& carId) {
+    return car_rules::EvolutionRequireCount(carId, PF_PlayerData::GetCarItem(carId), Tables());
+}
+
+int EvolutionPopup::GetRequirePrice(const std::string& carId) {
+    return car_rules::EvolutionRequirePrice(carId, PF_PlayerData::GetCarItem(carId), Tables());
 }
 
 int EvolutionPopup::GetTotlaRequireCount(const std::string& carId) {
-    const QV_O_CarItem* car = PF_PlayerData::GetCarItem(carId);
-    if (!car) return INT_MAX;
-    const QV_CarStats* stats = nullptr;
-    for (const auto& row : QV_Data::instance().carStatsList)
-        if (row.Id == carId) {
-            stats = &row;
-            break;
-        }
-    if (!stats) return INT_MAX;
-    const QV_O_CarSpecData& spec = QV_Data::instance().carSpecs;
-    const auto& rows = stats->Rt == 0 ? spec.enhanceInfo_B : stats->Rt == 1 ? spec.enhanceInfo_A : spec.enhanceInfo_S;
-    int total = 0;
-    for (const auto& row : rows)
-        if (row.star > car->star && row.star <= KelConstants::MAX_EVOLUTION_LEVEL) total += row.count;
-    return total;
+    return car_rules::TotalEvolutionRequireCount(PF_PlayerData::GetCarItem(carId), Tables());
 }

@@ -6,6 +6,7 @@
 #include "app/data/DataTable.h"
 #include "backend/bridge/PF_Client.h"
 #include "backend/data/QV_Data.h"
+#include "carrules/CarRules.h"
 
 namespace {
 const data_CarInfoDictionary& Cars() { return DataTable::Instance()->carInfoDictionary(); }
@@ -72,11 +73,7 @@ void KelConstants::Make_Tutorial_Improve2() {
 int KelConstants::MaxLevel(const std::string& carId, const std::vector<QV_O_CarItem>& garage,
                            const std::vector<QV_CarStats>& carStatsList, const QV_O_CarSpecData& carSpecs) {
     auto owned = std::find_if(garage.begin(), garage.end(), [&](const QV_O_CarItem& c) { return c.carId == carId; });
-    if (owned == garage.end()) return 0;
-    QV_CarStats stats;
-    auto row = std::find_if(carStatsList.begin(), carStatsList.end(), [&](const QV_CarStats& s) { return s.Id == carId; });
-    if (row != carStatsList.end()) stats = *row;
-    return carSpecs.GetMaxLevel(stats.Rt) + std::max(0, 2 * owned->star - 2);
+    return car_rules::MaxLevel(owned == garage.end() ? nullptr : &*owned, {carStatsList, carSpecs});
 }
 
 std::string KelConstants::GetCarName(const std::string& carId) { return Cars().CarName(carId); }

@@ -218,14 +218,15 @@ TEST_F(GameFunctionsTest, RaceTicketAndMissionRewardsKeepTheirPaceAndDailyLimits
     service.Clock().Advance(std::chrono::seconds(30));
     ExpectRefused(login, "GrantRaceFinishReward", Json{{"Distance", -5}, {"isWin", false}}, "negative");
 
-    // Tickets: one per 3 minutes, ten a day.
+    // Tickets: one per advert wait (60 minutes) less two minutes, ten a day.
     EXPECT_EQ(Ok(login, "GrantTicket", Json{{"ShowAd", true}}), (Json{{"VirtualCurrency", "TK"}, {"Balance", 6}}));
-    ExpectRefused(login, "GrantTicket", Json{{"ShowAd", true}}, "one ticket per 180 s");
+    service.Clock().Advance(std::chrono::minutes(57));
+    ExpectRefused(login, "GrantTicket", Json{{"ShowAd", true}}, "one ticket per 3480 s");
+    service.Clock().Advance(std::chrono::minutes(1));
     for (int i = 2; i <= 10; ++i) {
-        service.Clock().Advance(std::chrono::minutes(3));
         EXPECT_EQ(Ok(login, "GrantTicket", Json{{"ShowAd", true}})["Balance"], 5 + i);
+        service.Clock().Advance(std::chrono::minutes(58));
     }
-    service.Clock().Advance(std::chrono::minutes(3));
     ExpectRefused(login, "GrantTicket", Json{{"ShowAd", true}}, "10 tickets of the day");
 
     // Missions: the row's reward in its currency, five times with the advert, once a day.
@@ -452,9 +453,12 @@ protected:
 };
 
 TEST_F(GameRulesFileTest, TheTitlesRulesAndRowsBoundTheFunctions) {
+    service.Clock().SetFakeTime(20000 * kDayMs + 8 * kHourMs);
     auto login = NewPlayer("rules-1");
     Ok(login, "GrantTicket", Json{{"ShowAd", true}});
+    service.Clock().Advance(std::chrono::minutes(58));   // the title's advert wait less two minutes
     Ok(login, "GrantTicket", Json{{"ShowAd", true}});
+    service.Clock().Advance(std::chrono::minutes(58));
     ExpectRefused(login, "GrantTicket", Json{{"ShowAd", true}}, "2 tickets of the day");
     Json two = Json::array({Json{{"carId", "car_001"}, {"quantityId", 0}}, Json{{"carId", "car_001"}, {"quantityId", 0}}});
     ExpectRefused(login, "GrantLootBoxItem", Json{{"ItemIds", two}, {"GemAmount", 0}}, "at most 1 items");
