@@ -97,6 +97,11 @@ protected:
         ASSERT_NE(lobby, nullptr);
         LobbyChannel::RaiseGameplayEvent(Types::EnterLobby);
     }
+    // The entry's own leaderboard fetch answered, so its rebuild cannot land mid-test.
+    void EnterAndSettle() {
+        Enter();
+        ASSERT_TRUE(StepUntil([] { return PF_Client::Get().PendingCalls() == 0; }));
+    }
     int LeaderboardCalls() const {
         int n = 0;
         for (const auto& call : const_cast<MainLobbyTest*>(this)->Fake().Calls())
@@ -361,7 +366,7 @@ TEST_F(MainLobbyTest, EntrySequenceShowsAFreshNoticeOnceThenTheSaleCheckAndTheRe
 }
 
 TEST_F(MainLobbyTest, ListGeometryAndThePinnedRow) {
-    Enter();
+    EnterAndSettle();
     struct Case {
         int count, mine, offset;
         int scrollOffset, myIndex;
@@ -461,7 +466,7 @@ TEST_F(MainLobbyTest, RowsFillFromTheirEntry) {
 }
 
 TEST_F(MainLobbyTest, Motion) {
-    Enter();
+    EnterAndSettle();
     // The turntable turns 12°/s of scaled time and stands at time scale 0.
     lobby->HandleNpc(true);
     Transform& car = lobby->_trRootCar->transform();
