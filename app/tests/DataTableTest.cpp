@@ -260,6 +260,19 @@ TEST_F(DataTableTest, TheShippedTableIsCompleteAndConsistent) {
     for (int type = 1; type < 11; ++type)
         EXPECT_NE(data_LanguageCodeInfo::FindByType(static_cast<SystemOption::LanguageType>(type)), nullptr) << type;
 
+    // Every tip reader finds its rows: the garage banner "Garage", the lobby guide "MainLobby",
+    // and the guide's race comments the first "Race" row naming each key (plain "Win" first).
+    auto firstTip = [&](const std::string& a, const std::string& b) -> std::string {
+        for (const auto& tip : d.gameTipList)
+            if (tip.alias.find(a) != std::string::npos && tip.alias.find(b) != std::string::npos) return tip.alias;
+        return "";
+    };
+    EXPECT_NE(firstTip("Garage", ""), "");
+    EXPECT_NE(firstTip("MainLobby", ""), "");
+    EXPECT_EQ(firstTip("Race", "Win"), "Tip/str_RaceWin01");
+    EXPECT_EQ(firstTip("Race", "WinResult"), "Tip/str_RaceWinResult01");
+    EXPECT_EQ(firstTip("Race", "Defeat"), "Tip/str_RaceDefeat01");
+
     // One track per race scene, ids 0 to count - 1 (the rally list's cells and key).
     std::set<std::string> lbKeys, rpKeys;
     for (size_t i = 0; i < d.trackInfoList.size(); ++i) {

@@ -357,12 +357,18 @@ void AddShop(data_GameData& d) {
 
 void AddScreensContent(data_GameData& d) {
     d.filterList = {{"badword"}};
+    // The garage banner draws the "Garage" rows, the lobby guide the "MainLobby" rows; the
+    // guide's race comments take the first "Race" row naming "Win", "WinResult" (with the
+    // league points for {0}) or "Defeat", so the plain "Win" row comes first.
     for (int tip = 1; tip <= 12; ++tip) {
         char alias[32];
-        std::snprintf(alias, sizeof alias, "Tip/str_%s%02d", tip <= 4 ? "Garage" : tip <= 8 ? "Lobby" : "Race",
+        std::snprintf(alias, sizeof alias, "Tip/str_%s%02d", tip <= 4 ? "Garage" : tip <= 8 ? "MainLobby" : "Race",
                       tip <= 4 ? tip : tip <= 8 ? tip - 4 : tip - 8);
         d.gameTipList.push_back({tip, alias});
     }
+    d.gameTipList.push_back({13, "Tip/str_RaceWin01"});
+    d.gameTipList.push_back({14, "Tip/str_RaceWinResult01"});
+    d.gameTipList.push_back({15, "Tip/str_RaceDefeat01"});
     for (int faq = 1; faq <= 6; ++faq)
         d.faqList.push_back({faq, "FAQ/str_Title" + TwoDigits(faq), "FAQ/str_Desc" + TwoDigits(faq)});
     for (int thema = 1; thema <= 3; ++thema)
