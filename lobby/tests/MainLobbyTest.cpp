@@ -1,3 +1,4 @@
+#include <cmath>
 #include <any>
 #include <climits>
 #include <memory>
@@ -265,6 +266,7 @@ TEST_F(MainLobbyTest, EntryFetchesOrUsesTheCache) {
     ASSERT_NE(list()._listItemMine.Get(), nullptr);
     EXPECT_EQ(list()._listItemMine->_rank, "23");
     EXPECT_TRUE(list()._listItemMine->_isMine);
+    Wait(0.6); // the refresh's own entry sequence (its review request) runs out first
 
     // Restart: the race lobby opens, guide and board hidden; after a refetch no list and no
     // sequence; a usable cache still builds.
@@ -472,7 +474,7 @@ TEST_F(MainLobbyTest, Motion) {
     Transform& car = lobby->_trRootCar->transform();
     const float y0 = car.localEulerAngles().y;
     Wait(1.0);
-    EXPECT_NEAR(car.localEulerAngles().y - y0, 12, 0.3);
+    EXPECT_NEAR(std::remainder(car.localEulerAngles().y - y0, 360.0f), 12, 0.3); // the angle wraps at 360
     Time::SetTimeScale(0);
     const float y1 = car.localEulerAngles().y;
     Engine::StepFrames(30);
