@@ -6,6 +6,7 @@
 #include "app/dialog/KelDialogManager.h"
 #include "app/popup/InstanceToastPopup.h"
 #include "app/popup/LootBoxResultPopup.h"
+#include "app/popup/PopupLayout.h"
 #include "app/popup/RewardListItem.h"
 #include "app/store/PF_GameData.h"
 #include "app/store/SpinSpinSpin.h"
@@ -20,12 +21,6 @@
 using namespace drift;
 using ItemType = data_ItemType::Type;
 
-namespace {
-RectTransform* RT(const Ref<GameObject>& go) { return go ? go->rectTransform() : nullptr; }
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.Get()) g->SetActive(on);
-}
-} // namespace
 
 void LevelUpRewardPopup::OnSet(const std::any& data) {
     if (const PopupData* d = DataAs<PopupData>(data)) _popupData = *d;
@@ -33,11 +28,11 @@ void LevelUpRewardPopup::OnSet(const std::any& data) {
 
 void LevelUpRewardPopup::OnEnableFS() {
     KelDialog::OnEnableFS();
-    if (RectTransform* rt = RT(_rtLevelFxRoot)) {
+    if (RectTransform* rt = PopupLayout::RectOf(_rtLevelFxRoot)) {
         Tween::Kill(rt);
         rt->SetLocalScale({0.01f, 0.01f, 0.01f});
     }
-    if (RectTransform* rt = RT(_rtButtonGroup)) {
+    if (RectTransform* rt = PopupLayout::RectOf(_rtButtonGroup)) {
         Tween::Kill(rt);
         rt->anchoredPosition = {0, -300};
     }
@@ -50,12 +45,12 @@ void LevelUpRewardPopup::OnShow() {
     _drawn = false;
     _granting = false;
     _adOffered = true;
-    if (RectTransform* rt = RT(_rtContents)) Tween::Scale(rt, 1.0f, 0.2f).SetEase(Ease::OutBack);
-    if (RectTransform* rt = RT(_rtButtonReceive)) rt->anchoredPosition = {-220, 188};
-    if (RectTransform* rt = RT(_rtPositionOne)) rt->anchoredPosition = {0, 0};
-    SetActive(goButton, true);
-    SetActive(goButtonAD, true);
-    SetActive(goMessageAD, true);
+    if (RectTransform* rt = PopupLayout::RectOf(_rtContents)) Tween::Scale(rt, 1.0f, 0.2f).SetEase(Ease::OutBack);
+    if (RectTransform* rt = PopupLayout::RectOf(_rtButtonReceive)) rt->anchoredPosition = {-220, 188};
+    if (RectTransform* rt = PopupLayout::RectOf(_rtPositionOne)) rt->anchoredPosition = {0, 0};
+    PopupLayout::SetActive(goButton, true);
+    PopupLayout::SetActive(goButtonAD, true);
+    PopupLayout::SetActive(goMessageAD, true);
     if (Text* t = _textLevelNew.Get()) t->text = std::to_string(_popupData.level);
     StartRoutine(IEOpen());
     if (_popupData.level >= 3 && _popupData.level <= 10) UpdateAdjustEvent(_popupData.level);
@@ -73,10 +68,10 @@ void LevelUpRewardPopup::OnHide() {
 
 Routine LevelUpRewardPopup::IEOpen() {
     co_await Seconds(0.03);
-    if (RectTransform* rt = RT(_rtLevelFxRoot)) {
+    if (RectTransform* rt = PopupLayout::RectOf(_rtLevelFxRoot)) {
         Ref<GameObject> badge = _rtLevelFxRoot;
         Tween::Scale(rt, 1.3f, 0.4f).SetEase(Ease::OutBack).OnComplete([badge] {
-            if (RectTransform* r = RT(badge)) Tween::Scale(r, 1.0f, 0.5f).SetEase(Ease::OutBack);
+            if (RectTransform* r = PopupLayout::RectOf(badge)) Tween::Scale(r, 1.0f, 0.5f).SetEase(Ease::OutBack);
         });
     }
     co_await Seconds(0.2);
@@ -85,7 +80,7 @@ Routine LevelUpRewardPopup::IEOpen() {
     AudioManager::Instance()->PlaySound(AudioManager::SoundName::LevelUp);
     StartRoutine(IESpawn(0));
     co_await Seconds(1);
-    if (RectTransform* rt = RT(_rtButtonGroup)) Tween::AnchorPosY(rt, 0, 0.5f);
+    if (RectTransform* rt = PopupLayout::RectOf(_rtButtonGroup)) Tween::AnchorPosY(rt, 0, 0.5f);
 }
 
 Routine LevelUpRewardPopup::IESpawn(int index) {
@@ -113,10 +108,10 @@ void LevelUpRewardPopup::OnClickShowAd() {
             MarlAnalytics::LogEvent("Qx_ADs_Levelup");
             popup->StartRoutine(popup->IESpawn(1));
         });
-        if (RectTransform* rt = RT(_rtPositionOne)) rt->anchoredPosition = {-132, 0};
-        if (RectTransform* rt = RT(_rtButtonReceive)) rt->anchoredPosition = {0, 188};
-        SetActive(goButtonAD, false);
-        SetActive(goMessageAD, false);
+        if (RectTransform* rt = PopupLayout::RectOf(_rtPositionOne)) rt->anchoredPosition = {-132, 0};
+        if (RectTransform* rt = PopupLayout::RectOf(_rtButtonReceive)) rt->anchoredPosition = {0, 188};
+        PopupLayout::SetActive(goButtonAD, false);
+        PopupLayout::SetActive(goMessageAD, false);
         return;
     }
     KelDialogManager::Instance()->DoShow(InstanceToastPopup::DialogName,
@@ -142,8 +137,8 @@ void LevelUpRewardPopup::DoOpenBox(int count) {
         _drawn = true;
         // Once a claim is on its way the advertisement is no longer offered.
         _adOffered = false;
-        SetActive(goButtonAD, false);
-        SetActive(goMessageAD, false);
+        PopupLayout::SetActive(goButtonAD, false);
+        PopupLayout::SetActive(goMessageAD, false);
     }
     Ref<LevelUpRewardPopup> self(this);
     const int opening = _openCount;

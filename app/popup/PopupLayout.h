@@ -22,4 +22,13 @@ public:
     // A coloured button with a centred label named "Text".
     static drift::Button* MakeButton(const std::string& name, drift::Transform& parent, drift::Vector2 pos,
                                      drift::Vector2 size, drift::Color color, const std::string& label);
+
+    // A dialog's optional parts: the rectangle of a part that may be unset, and switching one
+    // on or off when it is set.
+    static drift::RectTransform* RectOf(const drift::Ref<drift::GameObject>& go) {
+        return go ? go->rectTransform() : nullptr;
+    }
+    static void SetActive(const drift::Ref<drift::GameObject>& go, bool on) {
+        if (drift::GameObject* g = go.Get()) g->SetActive(on);
+    }
 };

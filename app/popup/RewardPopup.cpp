@@ -84,12 +84,6 @@ bool RewardPopup::PopupData::UpdateData() {
 
 // ---- dialog ----
 
-namespace {
-RectTransform* RT(const Ref<GameObject>& go) { return go ? go->rectTransform() : nullptr; }
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (GameObject* g = go.Get()) g->SetActive(on);
-}
-} // namespace
 
 void RewardPopup::OnSet(const std::any& data) {
     if (const PopupData* d = DataAs<PopupData>(data)) _popupData = *d;
@@ -97,15 +91,15 @@ void RewardPopup::OnSet(const std::any& data) {
 
 void RewardPopup::OnEnableFS() {
     KelDialog::OnEnableFS();
-    for (auto* go : {&goButton, &goButtonCancel, &goButtonAD, &goMessageAD}) SetActive(*go, false);
-    if (RectTransform* rt = RT(_rtButtons)) {
+    for (auto* go : {&goButton, &goButtonCancel, &goButtonAD, &goMessageAD}) PopupLayout::SetActive(*go, false);
+    if (RectTransform* rt = PopupLayout::RectOf(_rtButtons)) {
         Tween::Kill(rt);
         rt->anchoredPosition = {0, -156};
     }
 }
 
 void RewardPopup::SetClaimButtonPosition(bool isCenter) {
-    if (RectTransform* rt = RT(_rtClaimButton)) rt->anchoredPosition = isCenter ? Vector2(0, 62) : Vector2(-252, 62);
+    if (RectTransform* rt = PopupLayout::RectOf(_rtClaimButton)) rt->anchoredPosition = isCenter ? Vector2(0, 62) : Vector2(-252, 62);
 }
 
 void RewardPopup::OnShow() {
@@ -114,7 +108,7 @@ void RewardPopup::OnShow() {
     _isReceived = false;
     _claiming = false;
     _closing = false;
-    for (auto* go : {&goButton, &goButtonCancel, &goButtonAD}) SetActive(*go, false);
+    for (auto* go : {&goButton, &goButtonCancel, &goButtonAD}) PopupLayout::SetActive(*go, false);
     SetClaimButtonPosition(true);
     if (Text* t = _textTitle.Get()) t->text = Localization::Translate(_popupData.title);
     const RewardItem& item = _popupData.rewardItem;
@@ -221,8 +215,8 @@ void RewardPopup::OnClickShowAd() {
             popup->resultAmountMoney = popup->_popupData.rewardItem.amount * 5;
             popup->DoClaimMissionReward(true);
         });
-        SetActive(goButtonAD, false);
-        SetActive(goMessageAD, false);
+        PopupLayout::SetActive(goButtonAD, false);
+        PopupLayout::SetActive(goMessageAD, false);
         SetClaimButtonPosition(true);
         return;
     }
@@ -271,25 +265,25 @@ Routine RewardPopup::IEShowNewCar() {
 }
 
 Routine RewardPopup::IEShow() {
-    if (RectTransform* rt = RT(_rtButtons)) rt->anchoredPosition = {0, -156};
-    if (RectTransform* rt = RT(_rtFirstPosition)) rt->anchoredPosition = {0, 0};
+    if (RectTransform* rt = PopupLayout::RectOf(_rtButtons)) rt->anchoredPosition = {0, -156};
+    if (RectTransform* rt = PopupLayout::RectOf(_rtFirstPosition)) rt->anchoredPosition = {0, 0};
     StartRoutine(IESpawnNOpen(0));
     co_await Seconds(1);
     const bool viewAd = _popupData.rewardItem.viewAd;
-    if (RectTransform* rt = RT(_rtButtons)) {
+    if (RectTransform* rt = PopupLayout::RectOf(_rtButtons)) {
         Ref<RewardPopup> self(this);
         Tween::AnchorPos(rt, {0, 100}, 0.4f).SetEase(Ease::OutBack).OnComplete([self, viewAd] {
             RewardPopup* popup = self.Get();
             if (!popup || !viewAd || !popup->goButtonAD || !popup->goButtonAD->activeSelf()) return;
-            SetActive(popup->goMessageAD, true);
+            PopupLayout::SetActive(popup->goMessageAD, true);
             popup->SetClaimButtonPosition(false);
         });
     }
-    SetActive(goButton, true);
-    SetActive(goButtonCancel, true);
+    PopupLayout::SetActive(goButton, true);
+    PopupLayout::SetActive(goButtonCancel, true);
     if (viewAd) {
-        SetActive(goButtonAD, true);
-        SetActive(goMessageAD, true);
+        PopupLayout::SetActive(goButtonAD, true);
+        PopupLayout::SetActive(goMessageAD, true);
         SetClaimButtonPosition(false);
     }
 }
@@ -311,7 +305,7 @@ Routine RewardPopup::IESpawnNOpen(int index) {
 Routine RewardPopup::IEWatchAdReward() {
     DeSpawnAll();
     co_await Frames(2);
-    if (RectTransform* rt = RT(_rtFirstPosition)) rt->anchoredPosition = {-613, 0};
+    if (RectTransform* rt = PopupLayout::RectOf(_rtFirstPosition)) rt->anchoredPosition = {-613, 0};
     for (int n = 0; n < WATCH_AD_REWARD; ++n) {
         StartRoutine(IESpawnNOpen(n));
         co_await Seconds(0.3);
