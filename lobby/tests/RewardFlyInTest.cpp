@@ -68,9 +68,13 @@ TEST_F(RewardFlyInTest, AGoldMissionEndsOnTheServicesBalance) {
     ASSERT_NE(popup, nullptr);
     Step(80);
     popup->OnClickClaim();
+    // Frame by frame up to the answer, so the flight is looked at while it still runs however
+    // long the service takes to answer.
+    ASSERT_TRUE(StepUntil([&] { return PF_PlayerData::GetMoney("GC") == before + 300; }));
+    Step(2);
+    EXPECT_GT(transfer().inFlight(MoneyTransfer::Gold), 0u);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(PF_PlayerData::GetMoney("GC"), before + 300);
-    EXPECT_GT(transfer().inFlight(MoneyTransfer::Gold), 0u);
     Step(240);
     EXPECT_EQ(hud()._textGold->text, NumberFormat::Format(before + 300, "#,##0"));
 }
