@@ -38,6 +38,7 @@
 #include "platform/ui/Text.h"
 #include "race/flow/RaceScenes.h"
 #include "racehud/RaceHudTemplates.h"
+#include "racelobby/tutorial/TutorialTemplates.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
@@ -161,6 +162,8 @@ void GameBoot::RegisterTemplates() {
     InstanceToastPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
+    // The story tutorial's lessons, tap overlay and lecture pictures.
+    TutorialTemplates::Register();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
