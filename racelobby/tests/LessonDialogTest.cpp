@@ -320,3 +320,31 @@ TEST_F(LessonTest, TheOverlayClosesOnTheFirstTapBeforeItsActionWhichMayOpenItAga
     StepReal(4);
     EXPECT_EQ(runs, 2);
 }
+
+TEST_F(LessonTest, EveryShippedLessonRowOpensARegisteredLessonWithItsLecturePicture) {
+    bool loaded = false;
+    DataTable::Instance()->data = {};
+    DataTable::Instance()->LoadData([&loaded] { loaded = true; });
+    StepReal(3);
+    ASSERT_TRUE(loaded);
+    const auto& rows = DataTable::Instance()->tutorialInfoList();
+    ASSERT_FALSE(rows.empty());
+    ObjectPool* dialogs = Pools::Get("PopupCommon");
+    ObjectPool* lectures = Pools::Get(TutorialTemplates::LecturePool);
+    ASSERT_NE(dialogs, nullptr);
+    ASSERT_NE(lectures, nullptr);
+    for (const data_Tutorial& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_TRUE(dialogs->HasItem(row.prefab)) << row.prefab;
+        if (!row.lecture.empty()) {
+            EXPECT_TRUE(lectures->HasItem(row.lecture)) << row.lecture;
+        }
+    }
+    // One of them end to end: the licence lesson types its first line.
+    auto* lesson = Open(TutoriaNpcType1Popup::DialogName, std::string("Create_Driver1"));
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_EQ(lesson->_strMessageList.size(), 2u);
+    Until([&] { return lesson->_isPlaying; });
+    Until([&] { return !lesson->_isPlaying; });
+    EXPECT_EQ(lesson->_textMessage->text, lesson->_strMessageList[0]);
+}
