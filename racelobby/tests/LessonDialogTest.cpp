@@ -8,6 +8,7 @@
 
 #include "app/data/DataTable.h"
 #include "app/tests/OverlayFixture.h"
+#include "app/tutorial/TutorialLesson.h"
 #include "app/tutorial/TutorialTouchPopup.h"
 #include "racelobby/tutorial/TutoriaNpcType1Popup.h"
 #include "racelobby/tutorial/TutoriaNpcType2Popup.h"
@@ -347,4 +348,28 @@ TEST_F(LessonTest, EveryShippedLessonRowOpensARegisteredLessonWithItsLecturePict
     Until([&] { return lesson->_isPlaying; });
     Until([&] { return !lesson->_isPlaying; });
     EXPECT_EQ(lesson->_textMessage->text, lesson->_strMessageList[0]);
+}
+
+TEST_F(LessonTest, AnyOpenerOpensTheRowsLessonByTheSubStepAndGoesOnOnceItClosed) {
+    Row("RaceLobby_1_1_WaitStart", {"hello"}, {1});
+    DataTable::Instance()->data.tutorialInfoList.back().prefab = TutoriaNpcType2Popup::DialogName;
+    int after = 0;
+    EXPECT_FALSE(TutorialLesson::Open("Two", [&] { ++after; })) << "a row without a dialog";
+    EXPECT_FALSE(TutorialLesson::Open(TutorialControllerEx::TutorialSubType::Create_Driver1, [&] { ++after; }));
+    ASSERT_TRUE(TutorialLesson::Open(TutorialControllerEx::TutorialSubType::RaceLobby_1_1_WaitStart, [&] { ++after; }));
+    Until([this] {
+        auto* l = Dialog<TutoriaNpcType2Popup>(TutoriaNpcType2Popup::DialogName);
+        return l && l->_isPlaying;
+    }, 100);
+    auto* lesson = Dialog<TutoriaNpcType2Popup>(TutoriaNpcType2Popup::DialogName);
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_EQ(lesson->_tutorialKey, "RaceLobby_1_1_WaitStart");
+    EXPECT_EQ(manager->GetDialog(TutoriaNpcType2Popup::DialogName)->transform().parent(), manager->rootPopup());
+    lesson->OnClickSkip();
+    lesson->OnClickSkip();
+    EXPECT_EQ(after, 0);
+    StepReal(3);
+    EXPECT_EQ(after, 1);
+    StepReal(600);
+    EXPECT_EQ(after, 1);
 }

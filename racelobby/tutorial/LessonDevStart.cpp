@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-#include "app/dialog/KelDialogManager.h"
+#include "app/tutorial/TutorialLesson.h"
 #include "platform/core/Core.h"
-#include "racelobby/tutorial/TutoriaNpcType1Popup.h"
 
 using namespace drift;
 
@@ -24,13 +23,10 @@ private:
     Routine Go() {
         co_await Until(InLobby);
         co_await RealSeconds(LessonDevStart::LobbyDelay);
-        const data_Tutorial* row = TutoriaNpcType1Popup::FindRow(subStep);
-        if (!row || row->prefab.empty()) {
-            std::fprintf(stderr, "drift: --lesson: no lesson row for %s\n", subStep.c_str());
-        } else {
+        if (const data_Tutorial* row = TutorialLesson::FindRow(subStep); row && TutorialLesson::Open(subStep))
             std::printf("drift: --lesson: %s opens %s\n", subStep.c_str(), row->prefab.c_str());
-            KelDialogManager::Instance()->DoShowPopup(row->prefab, subStep);
-        }
+        else
+            std::fprintf(stderr, "drift: --lesson: no lesson row for %s\n", subStep.c_str());
         Engine::Destroy(gameObject());
     }
 };

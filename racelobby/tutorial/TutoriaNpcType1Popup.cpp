@@ -1,9 +1,7 @@
 #include "racelobby/tutorial/TutoriaNpcType1Popup.h"
 
-#include <algorithm>
-
-#include "app/data/DataTable.h"
 #include "app/dialog/KelDialogManager.h"
+#include "app/tutorial/TutorialLesson.h"
 #include "platform/l10n/Localization.h"
 #include "platform/tween/Tween.h"
 
@@ -14,12 +12,6 @@ void SetActive(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.Get()) g->SetActive(on);
 }
 } // namespace
-
-const data_Tutorial* TutoriaNpcType1Popup::FindRow(const std::string& key) {
-    const auto& rows = DataTable::Instance()->tutorialInfoList();
-    auto it = std::find_if(rows.begin(), rows.end(), [&key](const data_Tutorial& r) { return r.key == key; });
-    return it == rows.end() ? nullptr : &*it;
-}
 
 void TutoriaNpcType1Popup::OnSet(const std::any& data) {
     if (const std::string* key = DataAs<std::string>(data)) _tutorialKey = *key;
@@ -58,7 +50,7 @@ void TutoriaNpcType1Popup::OnShow() {
     _strMessageList.clear();
     _isPlaying = false;
     if (_rtNPC) Tween::AnchorPosX(_rtNPC->rectTransform(), NpcShownX, SlideTime).SetEase(Ease::OutBack);
-    if (const data_Tutorial* row = FindRow(_tutorialKey)) {
+    if (const data_Tutorial* row = TutorialLesson::FindRow(_tutorialKey)) {
         ShowCharacters(true);
         BuildLines(*row);
         AfterLinesBuilt(*row);

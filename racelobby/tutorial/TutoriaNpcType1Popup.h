@@ -11,7 +11,8 @@
 
 // The story tutorial's lesson dialog, the family's base form ("TutoriaNpcType1Popup", pooled in
 // "PopupCommon"). Any screen opens a lesson by name: the `prefab` of the sub-step's lesson row,
-// with the sub-step name as argument, and carries on in the dialog's close callback. The guide
+// with the sub-step name as argument, and carries on in the dialog's close callback
+// (TutorialLesson::Open, app/tutorial, does both). The guide
 // slides in from the left (x -700 to 0 in 0.4 s, out-back, scaled time); 0.6 s later the lines
 // of the row's `msgList` ("Tutorial/" + name, translated) are typed one by one at an even pace
 // in unscaled time. A line left alone moves on after a per-character time plus a pause, counted
@@ -53,9 +54,6 @@ public:
     void OnClickSkip();
     // Hides the characters and closes the dialog by its own name at once.
     virtual void OnClickClose();
-
-    // The first lesson row whose key is `key` (exact text), or null.
-    static const data_Tutorial* FindRow(const std::string& key);
 
     static void Build(drift::GameObject& root);
 
