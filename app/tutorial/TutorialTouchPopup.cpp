@@ -8,6 +8,7 @@ using namespace drift;
 
 void TutorialTouchPopup::OnSet(const std::any& data) {
     if (const PopupData* d = DataAs<PopupData>(data)) _popupData = *d;
+    else if (const auto* action = DataAs<std::function<void()>>(data)) _popupData = PopupData(*action);
 }
 
 void TutorialTouchPopup::OnHide() { _popupData = {}; }

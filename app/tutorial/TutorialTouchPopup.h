@@ -23,7 +23,8 @@ public:
 
     PopupData _popupData;
 
-    // Keeps the argument when it is a PopupData (a reuse without one keeps nothing of the last).
+    // Keeps the argument when it is a PopupData, or a bare action as one (a reuse without one keeps
+    // nothing of the last).
     void OnSet(const std::any& data) override;
     void OnShow() override {}
     void OnHide() override;

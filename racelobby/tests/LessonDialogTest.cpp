@@ -312,6 +312,13 @@ TEST_F(LessonTest, TheOverlayClosesOnTheFirstTapBeforeItsActionWhichMayOpenItAga
     EXPECT_EQ(openWhenRun, (std::vector<bool>{false, false}));
     EXPECT_FALSE(IsOpen(TutorialTouchPopup::DialogName));
 
+    // A bare action is taken as the overlay's action.
+    manager->DoShowPopup(TutorialTouchPopup::DialogName, std::function<void()>([&] { runs += 10; }));
+    StepReal(3);
+    Dialog<TutorialTouchPopup>(TutorialTouchPopup::DialogName)->OnClicktint();
+    StepReal(4);
+    EXPECT_EQ(runs, 12);
+
     // Without a PopupData (also after a use with one) the tap only closes it.
     manager->DoShowPopup(TutorialTouchPopup::DialogName);
     StepReal(3);
@@ -319,7 +326,7 @@ TEST_F(LessonTest, TheOverlayClosesOnTheFirstTapBeforeItsActionWhichMayOpenItAga
     Dialog<TutorialTouchPopup>(TutorialTouchPopup::DialogName)->OnClicktint();
     EXPECT_FALSE(IsOpen(TutorialTouchPopup::DialogName));
     StepReal(4);
-    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(runs, 12);
 }
 
 TEST_F(LessonTest, EveryShippedLessonRowOpensARegisteredLessonWithItsLecturePicture) {
