@@ -14,6 +14,7 @@
 #include "app/signin/AuthenticationController.h"
 #include "app/signin/PanelLogin.h"
 #include "game/LobbyScene.h"
+#include "racelobby/tutorial/TutorialTemplates.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
 #include "app/overlay/DialogCanvasController.h"
@@ -38,7 +39,6 @@
 #include "platform/ui/Text.h"
 #include "race/flow/RaceScenes.h"
 #include "racehud/RaceHudTemplates.h"
-#include "racelobby/tutorial/TutorialTemplates.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
