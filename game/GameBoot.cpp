@@ -26,6 +26,7 @@
 #include "app/scene/SceneController.h"
 #include "app/scene/VSCarUI.h"
 #include "app/scene/VSController.h"
+#include "garage/carstats/CarStatsController.h"
 #include "lobby/hud/HudCanvas.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudFlow.h"
@@ -160,7 +161,8 @@ void GameBoot::RegisterTemplates() {
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
-    RewardPopup::RegisterTemplates();
+    RewardPopup::RegisterTemplates(); // with the loot-box result dialog, showcase and odds view
+    CarStatsController::RegisterTemplates();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
