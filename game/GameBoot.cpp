@@ -13,6 +13,7 @@
 #include "app/popup/TermsOfUsePopup.h"
 #include "app/signin/AuthenticationController.h"
 #include "app/signin/PanelLogin.h"
+#include "garage/carstats/CarStatsController.h"
 #include "game/LobbyScene.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
@@ -26,7 +27,6 @@
 #include "app/scene/SceneController.h"
 #include "app/scene/VSCarUI.h"
 #include "app/scene/VSController.h"
-#include "garage/carstats/CarStatsController.h"
 #include "lobby/hud/HudCanvas.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudFlow.h"
@@ -161,11 +161,11 @@ void GameBoot::RegisterTemplates() {
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
-    RewardPopup::RegisterTemplates(); // with the loot-box result dialog, showcase and odds view
-    CarStatsController::RegisterTemplates();
+    RewardPopup::RegisterTemplates();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
+    CarStatsController::RegisterTemplates(); // the garage's stat panel ("GarageUI")
     AudioContainer::RegisterTemplate();
     Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
     Resources::RegisterTemplate("Prefabs/GameContainer/Canvas_UI", BuildCanvasUI, true);
