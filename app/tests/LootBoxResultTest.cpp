@@ -13,7 +13,9 @@
 #include "app/popup/ViewSpinDataPopup.h"
 #include "app/scene/SceneController.h"
 #include "app/store/PF_GameData.h"
+#include "app/widget/RarityImage.h"
 #include "app/widget/RarityWidgets.h"
+#include "backend/player/PF_PlayerData.h"
 #include "backend/data/data_GameData.h"
 #include "platform/core/SceneManager.h"
 #include "platform/fs/Folders.h"
@@ -383,6 +385,30 @@ TEST_F(LootBoxResultTest, ARevealedTenItemResultDrawsTenCells) {
     EXPECT_TRUE(screen->display().SaveCapture(png, &why)) << why;
     screen.reset();
     Engine::StepFrame();
+}
+
+TEST_F(LootBoxResultTest, TheRarityBackgroundIsGreyUntilTheGarageHoldsTheCar) {
+    GameObject* go = GameObject::CreateUI("Rarity", &canvas->transform());
+    auto* image = go->AddComponent<Image>();
+    auto* rarity = go->AddComponent<RarityImage>();
+    const struct {
+        std::string car;
+        bool held;
+        const char* sprite;
+    } cases[] = {{"car_017", false, "Rarity_epic"}, {"car_017", true, "Rarity_epic"}, {"car_999", false, "Rarity_common"},
+                 {"", false, "Rarity_common"}};
+    for (const auto& c : cases) {
+        PF_PlayerData::carList.clear();
+        if (c.held) PF_PlayerData::carList.push_back(QV_O_CarItem{c.car, 1, 1, 1, 1, 1, 0});
+        rarity->SetRarity(c.car);
+        ASSERT_TRUE(image->sprite);
+        EXPECT_EQ(image->sprite->name(), c.sprite) << c.car;
+        EXPECT_EQ(image->greyscale(), !c.held) << c.car;
+    }
+    rarity->SetRarityAsRare();
+    EXPECT_EQ(image->sprite->name(), "Rarity_rare");
+    EXPECT_TRUE(image->greyscale()) << "the material stays";
+    PF_PlayerData::carList.clear();
 }
 
 TEST(RarityWidgets, RarityIconAndStarRow) {
