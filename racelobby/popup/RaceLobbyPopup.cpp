@@ -212,6 +212,8 @@ void RaceLobbyRace::DoRewardReceive() {
                 hud->DoGetTicketLootbox(amount, from, true, nullptr, false, false);
             else hud->DoGetGem(amount, from, true, nullptr, false, false);
         }
+    }, [self] {
+        if (RaceLobbyRace* race = self.Get()) race->_claiming = false;
     });
 }
 
