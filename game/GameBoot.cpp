@@ -14,6 +14,7 @@
 #include "app/signin/AuthenticationController.h"
 #include "app/signin/PanelLogin.h"
 #include "game/LobbyScene.h"
+#include "racelobby/tutorial/TutorialTemplates.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
 #include "app/overlay/DialogCanvasController.h"
@@ -162,6 +163,8 @@ void GameBoot::RegisterTemplates() {
     InstanceToastPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
+    // The story tutorial's lessons, tap overlay and lecture pictures.
+    TutorialTemplates::Register();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
