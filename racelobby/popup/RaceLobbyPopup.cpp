@@ -13,12 +13,13 @@
 #include "app/store/PF_CloudScript.h"
 #include "app/store/PF_GameData.h"
 #include "app/store/TicketController.h"
+#include "app/tutorial/TutorialLesson.h"
+#include "app/tutorial/TutorialTouchPopup.h"
 #include "backend/player/PF_PlayerData.h"
 #include "backend/player/TutorialControllerEx.h"
 #include "platform/l10n/Localization.h"
 #include "platform/pool/Pools.h"
 #include "platform/tween/Tween.h"
-#include "racelobby/popup/TapOverlay.h"
 #include "racelobby/RaceLobbyTemplates.h"
 
 using namespace drift;
@@ -452,19 +453,10 @@ void RaceLobbyPopup::HandelTutorial_ReadyRace() {
         if (GameObject* go = Pools::Spawn("TutorialUI", RaceLobbyTutorialStoryList::TemplateName, &_rootSubMenuStory->transform()))
             _raceLobbyTutorialStoryList = go->GetComponent<RaceLobbyTutorialStoryList>();
     if (RaceLobbyTutorialStoryList* list = _raceLobbyTutorialStoryList.Get()) list->Build();
+    // The sub-step's lesson, then the tap overlay; without a lesson row the overlay comes at once.
     const std::string sub = TutorialControllerEx::SubTypeName(PF_PlayerData::PlayerData.tutorialSub());
-    const data_Tutorial* lesson = nullptr;
-    for (const data_Tutorial& row : DataTable::Instance()->data.tutorialInfoList)
-        if (!sub.empty() && row.key == sub) {
-            lesson = &row;
-            break;
-        }
-    // Without a lesson row the tap overlay comes at once.
-    if (!lesson || lesson->prefab.empty()) {
-        TapOverlay::Open(&RaceLobbyPopup::OnTutorialRaceStart);
-        return;
-    }
-    Dialogs().DoShow(lesson->prefab, sub, true, nullptr, [](KelDialog*) { TapOverlay::Open(&RaceLobbyPopup::OnTutorialRaceStart); });
+    if (!TutorialLesson::Open(sub, [] { TutorialTouchPopup::Show(&RaceLobbyPopup::OnTutorialRaceStart); }))
+        TutorialTouchPopup::Show(&RaceLobbyPopup::OnTutorialRaceStart);
 }
 
 int RaceLobbyPopup::StorySubStep(int mainStep, int currentSub) {
