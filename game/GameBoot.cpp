@@ -40,6 +40,7 @@
 #include "platform/ui/Text.h"
 #include "race/flow/RaceScenes.h"
 #include "racehud/RaceHudTemplates.h"
+#include "racelobby/RaceLobbyTemplates.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
@@ -193,6 +194,7 @@ void GameBoot::RegisterScenes() {
     // The race scenes ("ScKVD_011" ...) with their car, HUD and result templates.
     RaceScenes::Register();
     RaceHudTemplates::Register();
+    RaceLobbyTemplates::Register();
     ToolkitDemoScene::Register(); // developer scene of the toolkit (drift --toolkit-demo)
 }
 
