@@ -19,6 +19,7 @@
 #include "app/overlay/DialogCanvasController.h"
 #include "app/overlay/HudFlow.h"
 #include "app/popup/InstanceToastPopup.h"
+#include "app/popup/MissionRewardPopup.h"
 #include "app/popup/RewardPopup.h"
 #include "app/popup/SystemToastPopup.h"
 #include "app/popup/ToastPopup.h"
@@ -161,6 +162,7 @@ void GameBoot::RegisterTemplates() {
     InstanceToastPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
+    MissionRewardPopup::RegisterTemplates();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
