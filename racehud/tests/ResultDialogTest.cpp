@@ -7,6 +7,7 @@
 #include "app/popup/InstanceToastPopup.h"
 #include "app/popup/RewardPopup.h"
 #include "app/store/PF_GameData.h"
+#include "app/store/TicketController.h"
 #include "app/util/KelConstants.h"
 #include "backend/data/QV_Data.h"
 #include "race/flow/RaceResultPopup.h"
@@ -155,6 +156,11 @@ TEST_F(ResultDialogTest, LeaguePointTexts) {
 
 TEST_F(ResultDialogTest, ARankedWinIsPaidOnceByTheServiceWithItsAuditEvents) {
     PF_PlayerData::isOffLineMode = false;
+    std::optional<bool> spent;   // the race's ticket: the service pays one reward per ticket spent
+    TicketController::UseTicket([&](bool ok) { spent = ok; });
+    ASSERT_TRUE(Pump([&] { return spent.has_value(); }));
+    ASSERT_TRUE(*spent);
+    fake->Clear();
     const int before = PF_PlayerData::VirtualCurrency["GC"];
     RaceResultPopup* p = Show(Rec(90, "Bob"), Rec(83.45f, "Me"), 300);
     ASSERT_NE(p, nullptr);
