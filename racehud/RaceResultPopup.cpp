@@ -196,6 +196,11 @@ Routine RaceResultPopup::IEShowRows() {
             UpdateItem(*cell, static_cast<int>(i) + 1, _resultDataList[i]);
             cell->transform().SetLocalScale(Vector3(1, 0.1f, 1));
             Tween::ScaleY(&cell->transform(), 1.0f, 0.3f);
+            // A full turn about the horizontal axis: half a turn, twice, each adding to the last.
+            cell->transform().SetLocalEulerAngles({0, 0, 0});
+            Tween::LocalRotate(&cell->transform(), {180, 0, 0}, 0.3f, RotateMode::FastBeyond360)
+                .SetRelative()
+                .SetLoops(2, LoopType::Incremental);
             co_await Seconds(0.2);
         } else {
             cell->gameObject()->SetActive(false);

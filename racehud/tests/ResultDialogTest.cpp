@@ -3,6 +3,7 @@
 #include "app/tests/ProgressFixture.h"
 
 #include <climits>
+#include <cmath>
 
 #include "app/popup/InstanceToastPopup.h"
 #include "app/popup/RewardPopup.h"
@@ -135,6 +136,22 @@ TEST_F(ResultDialogTest, TheRivalsFlagComesFromItsLeaderboardName) {
     Frames(60);
     ASSERT_TRUE(PF_GameData::GetCompetitorLBEntry());
     EXPECT_EQ(Row(p, 0), "1 Bob 80.00s FR");
+}
+
+TEST_F(ResultDialogTest, RowsFlipInWithOneFullTurnAboutTheHorizontalAxis) {
+    PF_PlayerData::isOffLineMode = true;
+    RaceResultPopup* p = Show(Rec(90, "Bob"), Rec(83.45f, "Me"));
+    ASSERT_NE(p, nullptr);
+    Transform& first = p->_resultItemList[0]->transform();
+    for (int i = 0; i < 60 && !first.gameObject()->activeSelf(); ++i) Frames(1);
+    ASSERT_TRUE(first.gameObject()->activeSelf());
+    Frames(6);   // 0.1 s into the first half turn: a third of it
+    EXPECT_NEAR(first.localEulerAngles().x, 60, 12);
+    EXPECT_LT(first.localScale().y, 1.0f);
+    Frames(60);
+    const float x = std::fmod(first.localEulerAngles().x + 360.0f, 360.0f);
+    EXPECT_TRUE(x < 1 || x > 359) << x;
+    EXPECT_NEAR(first.localScale().y, 1.0f, 1e-4);
 }
 
 TEST_F(ResultDialogTest, LeaguePointTexts) {
