@@ -27,6 +27,7 @@
 #include "app/scene/SceneController.h"
 #include "app/scene/VSCarUI.h"
 #include "app/scene/VSController.h"
+#include "lobby/guide/NpcGuidePanel.h"
 #include "lobby/hud/HudCanvas.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudFlow.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/PlaceholderArt.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "race/flow/RaceResultPopup.h"
 #include "race/flow/RaceScenes.h"
 #include "racehud/RaceHudTemplates.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
@@ -154,6 +156,24 @@ void BuildLoadingBar(GameObject& root) {
 
 } // namespace
 
+void GameBoot::InstallGuideReaction() {
+    // The race result's guide reaction: the lobby's guide panel on the race screen.
+    NpcGuidePanel::RegisterTemplate();
+    RaceResultPopup::Guide().show = [](GameObject& panel, int aniType, float messageTime, int leaguePoints,
+                                       bool needStartAnim, std::function<void()> then) {
+        NpcGuidePanel* guide = panel.GetComponent<NpcGuidePanel>();
+        if (!guide) {
+            if (then) then();
+            return;
+        }
+        guide->DoShow(NpcGuidePanel::ContentsType::Race, static_cast<NpcGuidePanel::AniType>(aniType),
+                      NpcGuidePanel::PopupData{messageTime, leaguePoints}, needStartAnim, std::move(then));
+    };
+    RaceResultPopup::Guide().hide = [](GameObject& panel) {
+        if (NpcGuidePanel* guide = panel.GetComponent<NpcGuidePanel>()) guide->DoHide();
+    };
+}
+
 void GameBoot::RegisterTemplates() {
     // The overlay and the scene switcher reach the HUD of Canvas_UI through this.
     HudFlow::SetCurrent(std::make_shared<TopHudFlow>());
@@ -163,6 +183,7 @@ void GameBoot::RegisterTemplates() {
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
     MissionRewardPopup::RegisterTemplates();
+    InstallGuideReaction();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();

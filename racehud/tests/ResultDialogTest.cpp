@@ -13,6 +13,7 @@
 #include "backend/data/QV_Data.h"
 #include "race/flow/RaceResultPopup.h"
 #include "racehud/RaceHudTemplates.h"
+#include "platform/pool/Pools.h"
 
 using namespace drift;
 
@@ -152,6 +153,73 @@ TEST_F(ResultDialogTest, RowsFlipInWithOneFullTurnAboutTheHorizontalAxis) {
     const float x = std::fmod(first.localEulerAngles().x + 360.0f, 360.0f);
     EXPECT_TRUE(x < 1 || x > 359) << x;
     EXPECT_NEAR(first.localScale().y, 1.0f, 1e-4);
+}
+
+TEST_F(ResultDialogTest, TheGuideReactsAndARankedWinGoesOnOnlyWhenItsWinPresentationCallsBack) {
+    struct Shown {
+        int aniType;
+        float messageTime;
+        int leaguePoints;
+        bool needStartAnim;
+    };
+    std::vector<Shown> shown;
+    std::function<void()> winDone;
+    int hidden = 0;
+    struct Uninstall {
+        ~Uninstall() { RaceResultPopup::Guide() = {}; }
+    } uninstall;
+    Pools::Create("CommonUI")->AddItem("NpcGuidePanel", [](GameObject&) {}, true);
+    RaceResultPopup::Guide().show = [&](GameObject&, int ani, float t, int lp, bool start, std::function<void()> then) {
+        shown.push_back({ani, t, lp, start});
+        if (then) winDone = std::move(then);
+    };
+    RaceResultPopup::Guide().hide = [&](GameObject&) { ++hidden; };
+    PF_PlayerData::isOffLineMode = true;
+    PF_GamePlay::RaceResult_LP_Point = 30;
+    auto started = [](RaceResultPopup* p) { return p->_buttonSkip->IsInteractable(); };
+
+    // A ranked win: the Win presentation with this race's points, and nothing more until it ends.
+    RaceResultPopup* p = Show(Rec(90, "Bob"), Rec(83.45f, "Me"));
+    ASSERT_NE(p, nullptr);
+    Frames(30);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].aniType, RaceResultPopup::GuideWin);
+    EXPECT_FLOAT_EQ(shown[0].messageTime, 0.3f);
+    EXPECT_EQ(shown[0].leaguePoints, 30);
+    EXPECT_FALSE(shown[0].needStartAnim);
+    EXPECT_FALSE(started(p));
+    ASSERT_TRUE(winDone);
+    winDone();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].aniType, RaceResultPopup::GuideHappy);
+    EXPECT_FLOAT_EQ(shown[1].messageTime, 0.5f);
+    Frames(3);
+    EXPECT_FALSE(started(p)) << "0.1 s of real time first";
+    Frames(6);
+    EXPECT_TRUE(started(p));
+    manager->DoHideMe(RaceResultPopup::DialogName, true);
+    Frames(5);
+    EXPECT_EQ(hidden, 1);
+
+    // A defeat and a rally win: Sad or Happy with the entry animation, the result 0.1 s later.
+    const struct {
+        UB_RACE_TYPE type;
+        float mine;
+        int ani;
+    } cases[] = {{UB_RACE_TYPE::Tournament, 95, RaceResultPopup::GuideSad}, {UB_RACE_TYPE::Rally, 83.45f, RaceResultPopup::GuideHappy}};
+    for (const auto& c : cases) {
+        shown.clear();
+        PF_GamePlay::RaceType = c.type;
+        p = Show(Rec(90, "Bob"), Rec(c.mine, "Me"));
+        ASSERT_NE(p, nullptr);
+        Frames(9);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].aniType, c.ani);
+        EXPECT_TRUE(shown[0].needStartAnim);
+        EXPECT_TRUE(started(p));
+        manager->DoHideMe(RaceResultPopup::DialogName, true);
+        Frames(5);
+    }
 }
 
 TEST_F(ResultDialogTest, LeaguePointTexts) {
