@@ -21,6 +21,7 @@
 #include "app/overlay/DialogCanvasController.h"
 #include "app/overlay/HudFlow.h"
 #include "app/popup/InstanceToastPopup.h"
+#include "app/popup/MissionRewardPopup.h"
 #include "app/popup/RewardPopup.h"
 #include "app/popup/SystemToastPopup.h"
 #include "app/popup/ToastPopup.h"
@@ -28,6 +29,7 @@
 #include "app/scene/SceneController.h"
 #include "app/scene/VSCarUI.h"
 #include "app/scene/VSController.h"
+#include "lobby/guide/NpcGuidePanel.h"
 #include "lobby/hud/HudCanvas.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudFlow.h"
@@ -38,6 +40,7 @@
 #include "platform/ui/PlaceholderArt.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "race/flow/RaceResultPopup.h"
 #include "race/flow/RaceScenes.h"
 #include "racehud/RaceHudTemplates.h"
 #include "racelobby/RaceLobbyTemplates.h"
@@ -156,6 +159,24 @@ void BuildLoadingBar(GameObject& root) {
 
 } // namespace
 
+void GameBoot::InstallGuideReaction() {
+    // The race result's guide reaction: the lobby's guide panel on the race screen.
+    NpcGuidePanel::RegisterTemplate();
+    RaceResultPopup::Guide().show = [](GameObject& panel, int aniType, float messageTime, int leaguePoints,
+                                       bool needStartAnim, std::function<void()> then) {
+        NpcGuidePanel* guide = panel.GetComponent<NpcGuidePanel>();
+        if (!guide) {
+            if (then) then();
+            return;
+        }
+        guide->DoShow(NpcGuidePanel::ContentsType::Race, static_cast<NpcGuidePanel::AniType>(aniType),
+                      NpcGuidePanel::PopupData{messageTime, leaguePoints}, needStartAnim, std::move(then));
+    };
+    RaceResultPopup::Guide().hide = [](GameObject& panel) {
+        if (NpcGuidePanel* guide = panel.GetComponent<NpcGuidePanel>()) guide->DoHide();
+    };
+}
+
 void GameBoot::RegisterTemplates() {
     // The overlay and the scene switcher reach the HUD of Canvas_UI through this.
     HudFlow::SetCurrent(std::make_shared<TopHudFlow>());
@@ -166,6 +187,8 @@ void GameBoot::RegisterTemplates() {
     RewardPopup::RegisterTemplates();
     // The story tutorial's lessons, tap overlay and lecture pictures.
     TutorialTemplates::Register();
+    MissionRewardPopup::RegisterTemplates();
+    InstallGuideReaction();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
