@@ -26,6 +26,7 @@
 #include "app/scene/SceneController.h"
 #include "app/scene/VSCarUI.h"
 #include "app/scene/VSController.h"
+#include "garage/TicketShopPopup.h"
 #include "lobby/hud/HudCanvas.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudFlow.h"
@@ -159,6 +160,7 @@ void GameBoot::RegisterTemplates() {
     ToastPopup::RegisterTemplate();
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();
+    TicketShopPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
     TermsOfUsePopup::RegisterTemplate();
