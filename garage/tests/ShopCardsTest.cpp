@@ -15,6 +15,7 @@
 #include "garage/shopcards/GettingCarEffect.h"
 #include "platform/l10n/Localization.h"
 #include "platform/pool/Pools.h"
+#include "platform/standins/RewardedAdsStandIn.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -230,6 +231,86 @@ TEST_F(ShopCardsTest, TheAdTicketWaitsForItsVideoAndCoolsDown) {
     EXPECT_FALSE(card->_buttonItem->interactable());
     Engine::StepFrames(60);
     EXPECT_EQ(card->_textTimer->text, "04:58");
+}
+
+TEST_F(ShopCardsTest, AWatchedVideoGrantsOneTicketOnTheServiceAndASecondInsideTheSpacingIsRefused) {
+    LoadCatalog();
+    SetBalances({{"TK", 0}});
+    TicketShopPopup* shop = Shop();
+    shop->OnShow();
+    DriftShopMoneyItem* card = shop->_moneyItems[1];
+    int closed = 0, byAd = 0;
+    card->onPurchaseClose = [&] { ++closed; };
+    card->onPurchaseByAd = [&] { ++byAd; };
+
+    // No video ready: the toast, nothing stored.
+    RewardedAdsStandIn::Shared().Initialize();
+    RewardedAdsStandIn::Shared().SetAvailable(false);
+    card->OnClickProduct();
+    Engine::StepFrames(5);
+    EXPECT_EQ(ToastText(), Localization::Translate("Notice/str_NotReady"));
+    EXPECT_EQ(GameController::Instance()->systemOption().GetSaveTime(DriftShopMoneyItem::AdTimeKey), 0);
+    CloseDialogs();
+
+    RewardedAdsStandIn::Shared().SetAvailable(true);
+    RewardedAdsStandIn::Shared().SetOutcome(RewardedAdsStandIn::Outcome::Watched);
+    const size_t from = CallCount();
+    card->OnClickProduct();
+    EXPECT_EQ(GameController::Instance()->systemOption().GetSaveTime(DriftShopMoneyItem::AdTimeKey),
+              ServerClock::ServerTime())
+        << "saved before the video";
+    ASSERT_TRUE(StepUntil([&] {
+        clock.Advance(1.0 / 60.0);
+        return closed == 1;
+    }));
+    EXPECT_EQ(byAd, 1);
+    EXPECT_EQ(Sent(from), (std::vector<std::string>{"ExecuteCloudScript GrantTicket"}));
+    EXPECT_EQ(ServiceBalance("TK"), 1);
+    EXPECT_EQ(flyIns->flights, (std::vector<std::string>{"TK 1 counter"}));
+
+    // A second grant inside the spacing: refused, no fly-in, the shop not closed.
+    card->PurchaseForTicket();
+    ASSERT_TRUE(StepUntil([&] {
+        clock.Advance(1.0 / 60.0);
+        return PF_Client::Get().PendingCalls() == 0 && CallCount() > from + 2;
+    }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ServiceBalance("TK"), 1);
+    EXPECT_EQ(flyIns->flights.size(), 1u);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ShopCardsTest, AHeldFreeOfferIsTakenWithoutAConfirmationThenCountsDown) {
+    LoadCatalog();
+    SetBalances({{"FG", 1}, {"GC", 0}});
+    DriftShopMoneyItem* card = Shop()->_moneyItems[0];
+    card->gameObject()->SetActive(true);
+    card->UpdateData(Bundle("Free_Gold"));
+    EXPECT_EQ(card->textPrice->text, Localization::Translate("Shop/str_Free"));
+    EXPECT_FALSE(card->goMoneyIcon->activeSelf());
+    int closed = 0;
+    card->onPurchaseClose = [&] { ++closed; };
+    card->OnClickProduct();
+    Engine::StepFrames(3);
+    EXPECT_FALSE(Box()) << "no confirmation for a held free offer: straight to the login guard's refresh";
+    ASSERT_TRUE(Settle());
+    // (The fixture's device holds no login record of its own, so the refresh leaves the guard
+    // closed; the purchase itself is the guard's answer.)
+    PF_PlayerData::loginTrackerState = PF_PlayerData::LoginTrackerState::Valid;
+    card->PurchaseProduct();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ServiceBalance("GC"), 500);
+    EXPECT_EQ(ServiceBalance("FG"), 0);
+    EXPECT_EQ(flyIns->flights, (std::vector<std::string>{"GC 500"}));
+    EXPECT_EQ(closed, 1);
+    // The marker recharges a day later: the label counts down to it, one second low at once.
+    ASSERT_TRUE(PF_PlayerData::userVirtualCurrencyRechargeTimes.count("FG"));
+    card->UpdateForFree();   // restarted from the clock now
+    const std::int64_t left = PF_PlayerData::userVirtualCurrencyRechargeTimes["FG"].RechargeTime.ticks -
+                              ServerClock::ServerTime() - 10'000'000;
+    EXPECT_EQ(card->textPrice->text, shop_cards::HoursMinutesSeconds(left));
+    EXPECT_EQ(card->textPrice->text.substr(0, 3), "23:") << "a day ahead";
+    EXPECT_EQ(shop_cards::HoursMinutesSeconds((3600LL * 25 + 62) * 10'000'000), "01:01:02") << "hours 0-23";
 }
 
 TEST_F(ShopCardsTest, CarPartsSellThreeTimesADayAndOnlyAClaimCounts) {
