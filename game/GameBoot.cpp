@@ -30,6 +30,7 @@
 #include "app/scene/VSCarUI.h"
 #include "app/scene/VSController.h"
 #include "lobby/guide/NpcGuidePanel.h"
+#include "garage/TicketShopPopup.h"
 #include "lobby/hud/HudCanvas.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudFlow.h"
@@ -183,6 +184,7 @@ void GameBoot::RegisterTemplates() {
     ToastPopup::RegisterTemplate();
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();
+    TicketShopPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
     // The story tutorial's lessons, tap overlay and lecture pictures.
