@@ -26,6 +26,7 @@
 #include "app/scene/SceneController.h"
 #include "app/scene/VSCarUI.h"
 #include "app/scene/VSController.h"
+#include "garage/TicketShopPopup.h"
 #include "garage/shop/ShopTemplates.h"
 #include "lobby/hud/HudCanvas.h"
 #include "lobby/hud/MoneyTransfer.h"
@@ -160,6 +161,7 @@ void GameBoot::RegisterTemplates() {
     ToastPopup::RegisterTemplate();
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();
+    TicketShopPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
     TermsOfUsePopup::RegisterTemplate();

@@ -2,6 +2,7 @@
 
 #include "server/ApiError.h"
 #include "server/Catalog.h"
+#include "server/GameFunctions.h"
 #include "server/Inventory.h"
 #include "server/OperationTable.h"
 #include "server/ShopDealRules.h"
@@ -78,6 +79,8 @@ Json EconomyOperations::PurchaseItem(OperationContext& ctx) {
     ShopDealRules::RefuseRepeatPurchase(ctx.db, ctx.playerId, *item);
     Wallet::Change(ctx.db, ctx.playerId, currency, -static_cast<int64_t>(price), ctx.now, "PurchaseItem:" + itemId);
     Json items = Inventory::Grant(ctx.db, ctx.playerId, version, itemId, ctx.now, ItemPrice{currency, price});
+    // A car-parts bundle's parts go into the garage with the charge (within its daily cap).
+    GrantCarBundleParts(ctx, *item, version);
     // The purchase record server functions read ("BundleCar" claims a car-parts bundle once).
     ctx.db.Run("INSERT INTO purchases(player_id, item_id, catalog_version, currency, price, time) "
                "VALUES(?, ?, ?, ?, ?, ?)",

@@ -9,9 +9,9 @@
 #include "backend/analytics/MarlAnalytics.h"
 #include "backend/gameplay/ServerClock.h"
 #include "backend/player/PF_PlayerData.h"
-#include "garage/shop/DriftShopCarlItem.h"
+#include "garage/shopcards/DriftShopCarlItem.h"
 #include "garage/shop/DriftShopDeals.h"
-#include "garage/shop/DriftShopMoneyItem.h"
+#include "garage/shopcards/DriftShopMoneyItem.h"
 #include "platform/l10n/Localization.h"
 #include "platform/ui/Text.h"
 

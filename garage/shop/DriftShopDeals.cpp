@@ -12,6 +12,7 @@
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/gameplay/ServerClock.h"
 #include "backend/player/PF_PlayerData.h"
+#include "platform/core/SceneManager.h"
 #include "platform/l10n/Localization.h"
 #include "platform/scene3d/TextureLibrary.h"
 #include "platform/time/NumberFormat.h"
@@ -49,6 +50,9 @@ void Fly(const std::string& code, int amount, Vector3 from) {
     if (code == "GC") hud->DoGetGold(amount, from, false, nullptr, false, false);
     else if (code == "GM") hud->DoGetGem(amount, from, false, nullptr, false, false);
     else if (code == "LT") hud->DoGetTicketLootbox(amount, from, false, nullptr, false, false);
+    // Race tickets show in their counter's own box outside the main lobby, as the ticket cards do.
+    else if (code == "GT" || code == "TK")
+        hud->DoGetTicket(amount, from, SceneManager::GetActiveScene().name != "ScMainLobby", nullptr);
 }
 
 void Buy(const std::string& productId, Vector3 from, std::function<void()> done) {

@@ -3,9 +3,9 @@
 #include "app/dialog/DialogRegistry.h"
 #include "app/popup/PopupLayout.h"
 #include "garage/shop/DriftShop.h"
-#include "garage/shop/DriftShopCarlItem.h"
+#include "garage/shopcards/DriftShopCarlItem.h"
 #include "garage/shop/DriftShopDeals.h"
-#include "garage/shop/DriftShopMoneyItem.h"
+#include "garage/shopcards/DriftShopMoneyItem.h"
 #include "garage/shop/DriftShopSalePopup.h"
 #include "platform/core/Resources.h"
 #include "platform/l10n/Localization.h"
@@ -89,33 +89,71 @@ void BuildLimitedDealRow(GameObject& root) {
     BuildLimitedCard(root.transform(), *row);
 }
 
+// A currency card as the shop shows it (the ticket shop lays out its own).
+DriftShopMoneyItem* MoneyCard(Transform& parent, int i) {
+    Image* frame = L::Panel("MoneyItem" + std::to_string(i), parent, {-480.0f + 480 * i, -30}, {440, 260}, kCard);
+    GameObject* go = frame->gameObject();
+    auto* card = go->AddComponent<DriftShopMoneyItem>();
+    Transform& t = go->transform();
+    card->imageProduct = L::Panel("Product", t, {0, 50}, {120, 120}, Color::white());
+    card->imageProduct->raycastTarget = false;
+    card->textAmount = L::Label("Amount", t, {0, -35}, {420, 44}, 32, Color::white());
+    Button* buy = L::MakeButton("Buy", t, {0, -95}, {280, 60}, Color(0.2f, 0.6f, 0.3f, 1), "");
+    card->_buttonItem = buy;
+    buy->onClick.Add(card, &DriftShopMoneyItem::OnClickProduct);
+    Transform& bt = buy->gameObject()->transform();
+    card->textPrice = bt.gameObject()->GetComponentInChildren<Text>();
+    Image* gem = L::Panel("MoneyIcon", bt, {-110, 0}, {40, 40}, Color(0.4f, 0.8f, 1, 1));
+    gem->SetSprite("Icon", "Gem");
+    card->goMoneyIcon = gem->gameObject();
+    Image* ad = L::Panel("ADIcon", bt, {-110, 0}, {40, 40}, Color(1, 0.8f, 0.3f, 1));
+    ad->SetSprite("Icon", "AD");
+    card->goADIcon = ad->gameObject();
+    card->_textTimer = L::Label("Timer", t, {0, 110}, {320, 36}, 26, Color(1, 0.9f, 0.5f, 1));
+    Image* dc = L::Panel("DCInfo", t, {160, 105}, {90, 44}, Color(0.9f, 0.2f, 0.2f, 1));
+    card->goDCInfo = dc->gameObject();
+    card->textDCInfo = L::Label("Text", dc->gameObject()->transform(), {0, 0}, {90, 44}, 24, Color::white());
+    card->tRootNotice = &L::Rect("Notice", t, {200, 120}, {40, 40})->transform();
+    go->SetActive(false);
+    return card;
+}
+
+DriftShopCarlItem* CarCard(Transform& parent, int i) {
+    Image* frame = L::Panel("CarItem" + std::to_string(i), parent, {-300.0f + 420 * i, 0}, {400, 124}, kCard);
+    GameObject* go = frame->gameObject();
+    auto* card = go->AddComponent<DriftShopCarlItem>();
+    Transform& t = go->transform();
+    card->imageProduct = L::Panel("Product", t, {-140, 0}, {100, 100}, Color::white());
+    card->imageProduct->raycastTarget = false;
+    card->textAmount = L::Label("Amount", t, {-20, 25}, {140, 40}, 28, Color::white());
+    Button* buy = L::MakeButton("Buy", t, {100, -20}, {170, 60}, Color(0.2f, 0.6f, 0.3f, 1), "");
+    buy->onClick.Add(card, &DriftShopCarlItem::OnClickProduct);
+    card->textPrice = buy->gameObject()->GetComponentInChildren<Text>();
+    Image* gold = L::Panel("MoneyIcon", buy->gameObject()->transform(), {-65, 0}, {36, 36}, kGold);
+    gold->SetSprite("Icon", "Gold");
+    card->goMoneyIcon = gold->gameObject();
+    Image* count = L::Panel("Count", t, {100, 35}, {110, 36}, Color(0, 0, 0, 0.5f));
+    card->_goCount = count->gameObject();
+    card->textCount = L::Label("Text", count->gameObject()->transform(), {0, 0}, {110, 36}, 24, Color::white());
+    Image* soldOut = L::Panel("SoldOut", t, {0, 0}, {400, 124}, Color(0, 0, 0, 0.6f));
+    soldOut->raycastTarget = false;
+    L::Label("Text", soldOut->gameObject()->transform(), {0, 0}, {400, 60}, 36, Color::white())->text = "SOLD OUT";
+    card->_goSoldOut = soldOut->gameObject();
+    soldOut->gameObject()->SetActive(false);
+    go->SetActive(false);
+    return card;
+}
+
 void BuildMoneyRow(GameObject& root) {
     auto* row = RowRoot<DriftShopProductListItemMoney>(root);
-    row->_textTitle = L::Label("Title", root.transform(), {-600, 120}, {400, 60}, 40, kGold);
-    for (int i = 0; i < ShopTemplates::MONEY_CARDS; ++i) {
-        Image* bg = L::Panel("MoneyItem" + std::to_string(i), root.transform(), {-480.0f + 480 * i, -30}, {440, 240}, kCard);
-        auto* card = bg->gameObject()->AddComponent<DriftShopMoneyItem>();
-        Transform& t = bg->gameObject()->transform();
-        card->imageProduct = L::Panel("Product", t, {0, 40}, {120, 120}, Color::white());
-        card->textAmount = L::Label("Amount", t, {0, -50}, {420, 50}, 32, Color::white());
-        card->textPrice = L::Label("Price", t, {0, -95}, {420, 40}, 28, kGold);
-        bg->gameObject()->SetActive(false);
-        row->_moneyItems.push_back(card);
-    }
+    row->_textTitle = L::Label("Title", root.transform(), {-600, 130}, {400, 50}, 40, kGold);
+    for (int i = 0; i < ShopTemplates::MONEY_CARDS; ++i) row->_moneyItems.push_back(MoneyCard(root.transform(), i));
 }
 
 void BuildCarRow(GameObject& root) {
     auto* row = RowRoot<DriftShopProductListItemCar>(root);
     row->_textTitle = L::Label("Title", root.transform(), {-680, 0}, {200, 60}, 32, kGold);
-    for (int i = 0; i < ShopTemplates::CAR_CARDS; ++i) {
-        Image* bg = L::Panel("CarItem" + std::to_string(i), root.transform(), {-300.0f + 420 * i, 0}, {400, 120}, kCard);
-        auto* card = bg->gameObject()->AddComponent<DriftShopCarlItem>();
-        Transform& t = bg->gameObject()->transform();
-        card->textAmount = L::Label("Amount", t, {-90, 0}, {200, 50}, 30, Color::white());
-        card->textPrice = L::Label("Price", t, {100, 0}, {180, 50}, 28, kGold);
-        bg->gameObject()->SetActive(false);
-        row->_carItems.push_back(card);
-    }
+    for (int i = 0; i < ShopTemplates::CAR_CARDS; ++i) row->_carItems.push_back(CarCard(root.transform(), i));
 }
 
 void BuildShop(GameObject& root) {

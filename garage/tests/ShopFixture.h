@@ -33,6 +33,9 @@ public:
     void DoGetTicketLootbox(int amount, drift::Vector3, bool, std::function<void()>, bool, bool) override {
         flights.push_back("LT " + std::to_string(amount));
     }
+    void DoGetTicket(int amount, drift::Vector3, bool, std::function<void()>) override {
+        flights.push_back("GT " + std::to_string(amount));
+    }
 };
 
 // A signed-in player on the service's shipped catalog (hot deals at positions 0 to 3, the

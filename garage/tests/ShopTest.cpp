@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "garage/shop/DriftShopCarlItem.h"
-#include "garage/shop/DriftShopMoneyItem.h"
+#include "garage/shopcards/DriftShopCarlItem.h"
+#include "garage/shopcards/DriftShopMoneyItem.h"
 #include "garage/LobbyButtons.h"
 #include "platform/scene3d/ParticleSystem.h"
 

@@ -5,6 +5,7 @@
 #include "app/account/PlatformSignin.h"
 #include "garage/LobbyButtons.h"
 #include "garage/TicketChargeUpdate.h"
+#include "garage/shopcards/GettingCarEffect.h"
 #include "lobby/hud/BottomHud.h"
 #include "lobby/hud/HUDButtons.h"
 #include "lobby/hud/LobbySideButtons.h"
@@ -160,6 +161,7 @@ void HudCanvas::RegisterPools() {
         Clickable(b->_goContents, static_cast<BattlePassButton*>(b), &BattlePassButton::OnClickBattlePass);
     }, true);
     PlatformSignin::RegisterTemplate(); // the account-link prompt of app/account
+    shop_cards::RegisterPoolItems();    // the getting-car effect and its icons
 }
 
 void HudCanvas::Build(Transform& canvas) {

@@ -381,12 +381,40 @@ TEST_F(GameFunctionsTest, BundleCarClaimsAPurchasedPartsBundleOnce) {
     auto bought = Call("/Client/PurchaseItem",
                        Json{{"ItemId", "CarParts_031"}, {"VirtualCurrency", "GC"}, {"Price", 2000}}, login.ticket);
     ASSERT_EQ(bought.status, 200) << bought.json.dump();
+    // The parts came with the charge, in the same transaction: a car not held enters at star 0.
+    EXPECT_EQ(Car(login, "car_031"), CarItem("car_031", 0, 0, 10));
     ExpectRefused(login, "BundleCar", Json{{"CarId", "car_031"}, {"CarCount", 50}}, "no unclaimed parts bundle");
     ExpectRefused(login, "BundleCar", Json{{"CarId", "car_061"}, {"CarCount", 10}}, "no unclaimed parts bundle");
     Json garage = Ok(login, "BundleCar", Json{{"CarId", "car_031"}, {"CarCount", 10}});
     EXPECT_EQ(garage, ReadOnly(login, "Garage"));
-    EXPECT_EQ(Car(login, "car_031"), CarItem("car_031", 0, 0, 10));
+    EXPECT_EQ(Car(login, "car_031"), CarItem("car_031", 0, 0, 10)) << "the claim adds nothing";
     ExpectRefused(login, "BundleCar", Json{{"CarId", "car_031"}, {"CarCount", 10}}, "no unclaimed parts bundle");
+}
+
+TEST_F(GameFunctionsTest, ACarPartsBundleSellsThreeTimesAServiceDay) {
+    service.Clock().SetFakeTime(kMarch2024 + 3'600'000);
+    auto login = NewPlayer("bundle-2");
+    service.Admin().SetCurrency(login.playerId, "GC", 10000);
+    const Json buy{{"ItemId", "CarParts_031"}, {"VirtualCurrency", "GC"}, {"Price", 2000}};
+    for (int i = 1; i <= 3; ++i) {
+        auto bought = Call("/Client/PurchaseItem", buy, login.ticket);
+        ASSERT_EQ(bought.status, 200) << i << bought.json.dump();
+        EXPECT_EQ(Car(login, "car_031")["partsCount"], 10 * i);
+    }
+    EXPECT_EQ(Balances(login)["GC"], 4000);
+    auto fourth = Call("/Client/PurchaseItem", buy, login.ticket);
+    EXPECT_EQ(fourth.json.value("error", ""), "OverLimit") << fourth.json.dump();
+    EXPECT_EQ(Balances(login)["GC"], 4000) << "a refused fourth purchase charges nothing";
+    EXPECT_EQ(Car(login, "car_031")["partsCount"], 30);
+    // Short of gold, the charge is refused before the limit is looked at.
+    service.Admin().SetCurrency(login.playerId, "GC", 100);
+    EXPECT_EQ(Call("/Client/PurchaseItem", buy, login.ticket).json.value("error", ""), "InsufficientFunds");
+    // A new service day reopens the three purchases.
+    service.Clock().Advance(std::chrono::hours(24));
+    login = SignIn("bundle-2");
+    service.Admin().SetCurrency(login.playerId, "GC", 2000);
+    EXPECT_EQ(Call("/Client/PurchaseItem", buy, login.ticket).status, 200);
+    EXPECT_EQ(Car(login, "car_031")["partsCount"], 40);
 }
 
 TEST_F(GameFunctionsTest, EventCarsComeFromTheAttendanceTableOncePerDayAndType) {
