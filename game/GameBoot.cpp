@@ -31,6 +31,7 @@
 #include "app/scene/VSController.h"
 #include "lobby/guide/NpcGuidePanel.h"
 #include "garage/TicketShopPopup.h"
+#include "garage/shop/ShopTemplates.h"
 #include "lobby/hud/HudCanvas.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudFlow.h"
@@ -199,6 +200,8 @@ void GameBoot::RegisterTemplates() {
     Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
     Resources::RegisterTemplate("Prefabs/GameContainer/Canvas_UI", BuildCanvasUI, true);
     Resources::RegisterTemplate("Prefabs/UI/LoadingBar", BuildLoadingBar, true);
+    // The shop, its sale popup and the deals' placeholder pictures.
+    ShopTemplates::Register();
     // Placeholder flags, the size of the versus rows' icon, until real pictures exist.
     for (const std::string& code : GlobalStrings::NATIONS) {
         TextureLibrary::Register("Icons/Flag/" + code, [code] {

@@ -201,6 +201,11 @@ void GameController::OnClickShopHotdeal() {
     if (CheckOfflineMode() || RaceTimeRefused() || !Dialogs().CanOpenPopUp("DriftShop")) return;
     DoOpenShop(GameEnums::ProductCategory::Hotdeal);
 }
+// The sale popup's product: the same refusals, opening on the limited-offer row.
+void GameController::OnClickShopLimitedDeal() {
+    if (CheckOfflineMode() || RaceTimeRefused() || !Dialogs().CanOpenPopUp("DriftShop")) return;
+    DoOpenShop(GameEnums::ProductCategory::LimitedDeal);
+}
 void GameController::OnClickShopGold() { OnClickShopHotdeal(); }
 void GameController::OnClickShopGem() { OnClickShopHotdeal(); }
 

@@ -13,6 +13,7 @@
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudManager.h"
 #include "platform/pool/Pools.h"
+#include "platform/scene3d/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -133,6 +134,10 @@ void HudCanvas::RegisterPools() {
     }, true);
     lobby->AddItem("HudButton_Sale", [](GameObject& root) {
         auto* b = SideButtonBase<SaleContoller>(root, "HudButton_Sale", "Sale");
+        b->_rtContents = b->_goContents->rectTransform();
+        GameObject* fx = GameObject::CreateUI("ParticleFx", &root.transform());
+        b->_particleFx = fx->AddComponent<ParticleSystem>();
+        b->_particleFx->emission.enabled = false;
         Clickable(b->_goContents, b, &SaleContoller::OnClickSaleIcon);
         b->_goContents->SetActive(false);
     }, true);
