@@ -35,6 +35,23 @@ public:
     }
 };
 
+// The test scene's driver: a floating message every 2 s and the console's lines each frame.
+class WidgetsDemo : public Component {
+public:
+    void Start() override { StartRoutine(Post()); }
+    void Update() override {
+        KelDebug::DebugOnScreen("Console ready");
+        KelDebug::DebugOnScreen("Scene", std::optional<std::string>(DebugWidgets::kTestScene));
+        KelDebug::DebugOnScreen("Frame", std::optional<std::string>(std::to_string(Time::frameCount())));
+    }
+    Routine Post() {
+        for (int n = 1;; ++n) {
+            if (GameMessage* m = GameMessage::Instance()) m->DisplayMessage({0, 260, 0}, "Message " + std::to_string(n));
+            co_await Seconds(2);
+        }
+    }
+};
+
 Text* AddLabel(Transform& parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
     RectTransform* rt = GameObject::CreateUI(name, &parent)->rectTransform();
     rt->anchorMin = rt->anchorMax = anchor;
@@ -199,14 +216,12 @@ void DebugWidgets::RegisterTemplates() {
 }
 
 void DebugWidgets::BuildTestScene() {
+    // The frame-rate window below the console (both sit at the top left by default).
     GameObject* fps = Resources::Load(DevelopmentController::kFpsTool)->Instantiate();
-    (void)fps;
+    fps->GetComponent<DrawFPS>()->startRect = {10, 100, 90, 50};
     Debug_TimeUpdate::instance();
-    GameMessage* messages = GameMessage::Instance();
-    if (messages) messages->DisplayMessage({40, 200, 0}, "Debug widgets test scene");
-    KelDebug::DebugOnScreen("Console ready");
-    KelDebug::DebugOnScreen("Scene", std::optional<std::string>(DebugWidgets::kTestScene));
     LayerManager::Init();
+    GameObject::Create("WidgetsDemo")->AddComponent<WidgetsDemo>();
 }
 
 void DebugWidgets::Register() {
