@@ -13,6 +13,7 @@
 #include "app/popup/TermsOfUsePopup.h"
 #include "app/signin/AuthenticationController.h"
 #include "app/signin/PanelLogin.h"
+#include "game/DeveloperScenes.h"
 #include "garage/carstats/CarStatsController.h"
 #include "game/LobbyScene.h"
 #include "racelobby/tutorial/TutorialTemplates.h"
@@ -224,6 +225,7 @@ void GameBoot::RegisterScenes() {
     RaceHudTemplates::Register();
     RaceLobbyTemplates::Register();
     ToolkitDemoScene::Register(); // developer scene of the toolkit (drift --toolkit-demo)
+    DeveloperScenes::Register();  // the tool and test scenes, in a developer build only
 }
 
 void GameBoot::BuildSplashScene() {
