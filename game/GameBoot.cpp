@@ -13,6 +13,7 @@
 #include "app/popup/TermsOfUsePopup.h"
 #include "app/signin/AuthenticationController.h"
 #include "app/signin/PanelLogin.h"
+#include "game/DeveloperScenes.h"
 #include "game/LobbyScene.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
@@ -189,6 +190,7 @@ void GameBoot::RegisterScenes() {
     RaceScenes::Register();
     RaceHudTemplates::Register();
     ToolkitDemoScene::Register(); // developer scene of the toolkit (drift --toolkit-demo)
+    DeveloperScenes::Register();  // the tool and test scenes, in a developer build only
 }
 
 void GameBoot::BuildSplashScene() {

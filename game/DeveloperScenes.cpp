@@ -1,0 +1,21 @@
+#include "game/DeveloperScenes.h"
+
+#include "tools/debug/DebugWidgets.h"
+#include "tools/scenes/ToolScenes.h"
+
+using namespace drift;
+
+bool DeveloperScenes::Enabled() {
+#ifdef DEVELOP_MODE
+    return true;
+#else
+    return false;
+#endif
+}
+
+void DeveloperScenes::Register() {
+    if (!Enabled()) return;
+    // Each tools/ library that has scenes adds them here, one call each.
+    DebugWidgets::Register();
+    ToolScenes::RegisterAll();
+}
