@@ -14,6 +14,7 @@
 #include "app/signin/AuthenticationController.h"
 #include "app/signin/PanelLogin.h"
 #include "game/DeveloperScenes.h"
+#include "garage/carstats/CarStatsController.h"
 #include "game/LobbyScene.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
@@ -165,6 +166,7 @@ void GameBoot::RegisterTemplates() {
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
+    CarStatsController::RegisterTemplates(); // the garage's stat panel ("GarageUI")
     AudioContainer::RegisterTemplate();
     Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
     Resources::RegisterTemplate("Prefabs/GameContainer/Canvas_UI", BuildCanvasUI, true);

@@ -154,28 +154,11 @@ void LevelUpRewardPopup::DoOpenBox(int count) {
 }
 
 void LevelUpRewardPopup::BuildLootBoxItemList(const std::vector<std::string>& spineCars) {
-    _lootBoxItemList.clear();
-    for (const std::string& carId : spineCars) {
-        LootBoxExPopup::LootBoxItem item;
-        item.rewardItemType = ItemType::Car;
-        item.carId = carId;
-        item.quantityId = QV_Data::instance().GetLBGrant();
-        item.displayCount = QV_Data::instance().GetLBCount(item.quantityId);
-        item.isNewCar = PF_PlayerData::GetCarItem(carId) == nullptr;
-        if (CheckMaxStar(carId)) {
-            item.rewardItemType = ItemType::Gem;
-            item.displayCount = PF_GameData::GetQuantity(carId);
-        }
-        _lootBoxItemList.push_back(item);
-    }
+    LootBoxExPopup::BuildLootBoxItemList(_lootBoxItemList, spineCars);
 }
 
 bool LevelUpRewardPopup::CheckMaxStar(const std::string& carId) const {
-    int additional = 0;
-    for (const auto& item : _lootBoxItemList)
-        if (item.carId == carId) additional += item.displayCount;
-    if (!PF_PlayerData::GetCarItem(carId)) return false;
-    return PF_GameData::CheckMaxStar(carId, additional);
+    return LootBoxExPopup::CheckMaxLevel(_lootBoxItemList, carId);
 }
 
 void LevelUpRewardPopup::GrantRewardItem(std::function<void(bool)> resultCallback) {

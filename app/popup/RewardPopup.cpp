@@ -416,8 +416,7 @@ void LevelUpRewardPopup::Build(GameObject& root) {
 void RewardPopup::RegisterTemplates() {
     DialogRegistry::Register(DialogName, &RewardPopup::Build);
     DialogRegistry::Register(LevelUpRewardPopup::DialogName, &LevelUpRewardPopup::Build);
-    DialogRegistry::Register(LootBoxResultPopup::DialogName, &LootBoxResultPopup::Build);
-    DialogRegistry::Register(LootBoxPickAnimPopup::DialogName, &LootBoxPickAnimPopup::Build);
+    LootBoxResultPopup::RegisterTemplates();
     ObjectPool* common = Pools::Create("CommonUI");
     common->AddItem(RewardListItem::ItemName, &BuildRewardListItem, true);
     common->AddItem(RewardListItem::DustRingItem, [](GameObject& root) {

@@ -1,6 +1,7 @@
 #include "app/store/SpinSpinSpin.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/store/PF_GameData.h"
 #include "app/util/KelConstants.h"
@@ -14,18 +15,30 @@ std::shared_ptr<IRandomizationProvider> EngineRandomizationProvider::Default() {
     return std::make_shared<EngineRandomizationProvider>();
 }
 
+SystemRandomizationProvider::SystemRandomizationProvider()
+    : rand(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())) {}
+
+double SystemRandomizationProvider::NextRandomValue() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(rand);
+}
+
+std::shared_ptr<IRandomizationProvider> SystemRandomizationProvider::Default() {
+    return std::make_shared<SystemRandomizationProvider>();
+}
+
 } // namespace WeightedRandomization
 
-std::optional<std::vector<std::string>> SpinSpinSpin::DoSpinCommon(int spinCount) {
+SpinResult SpinSpinSpin::DoSpinCommon(int spinCount) {
     return Spin(PF_GameData::SpinDatas.Gem, spinCount);
 }
 
-std::optional<std::vector<std::string>> SpinSpinSpin::DoSpinRare(int spinCount) {
+SpinResult SpinSpinSpin::DoSpinRare(int spinCount) {
     return Spin(PF_GameData::SpinDatas.Pickup, spinCount);
 }
 
-std::optional<std::vector<std::string>> SpinSpinSpin::Spin(const std::vector<QV_O_SpinNode>& nodeList, int spinCount) {
-    if (nodeList.empty()) return std::nullopt;
+SpinResult SpinSpinSpin::Spin(const std::vector<QV_O_SpinNode>& nodeList, int spinCount,
+                              std::shared_ptr<WeightedRandomization::IRandomizationProvider> provider) {
+    if (nodeList.empty()) return SpinResult::Failed("the loot-box pool is empty");
     std::vector<QV_O_SpinNode> nodes = nodeList;
     for (QV_O_SpinNode& node : nodes)
         if (node.Id == KelConstants::CAR_LOOTBOX_PICKUP) {
@@ -35,6 +48,7 @@ std::optional<std::vector<std::string>> SpinSpinSpin::Spin(const std::vector<QV_
     float sum = 0;
     for (const QV_O_SpinNode& node : nodes) sum += node.Weight;
     WeightedRandomization::WeightedRandomizer<std::string> picker;
+    picker.Provider = std::move(provider);
     try {
         for (const QV_O_SpinNode& node : nodes) {
             const float share = sum == 0 ? 0.0f : node.Weight / sum;
@@ -42,8 +56,8 @@ std::optional<std::vector<std::string>> SpinSpinSpin::Spin(const std::vector<QV_
         }
         std::vector<std::string> drawn;
         for (int i = 0; i < spinCount; ++i) drawn.push_back(picker.GetNext());
-        return drawn;
-    } catch (const std::exception&) {
-        return std::nullopt;
+        return SpinResult::Drawn(std::move(drawn));
+    } catch (const std::exception& e) {
+        return SpinResult::Failed(e.what());
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <memory>
-#include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +23,17 @@ class EngineRandomizationProvider : public IRandomizationProvider {
 public:
     double NextRandomValue() override;
     static std::shared_ptr<IRandomizationProvider> Default();
+};
+
+// A standard generator of its own, seeded from the clock when the provider is made: the next
+// double in [0, 1). Never the game's seeded source; no roll selects it.
+class SystemRandomizationProvider : public IRandomizationProvider {
+public:
+    SystemRandomizationProvider();
+    double NextRandomValue() override;
+    static std::shared_ptr<IRandomizationProvider> Default();
+
+    std::mt19937_64 rand;
 };
 
 // One entry of the picker: its value, its share and the cumulative share up to it.
@@ -95,11 +106,43 @@ private:
 
 } // namespace WeightedRandomization
 
+// What a roll gives: the drawn car ids in draw order, or a failure with its reason (an empty
+// pool, a share of 0). A failure is never an empty list: test the result before using it.
+class SpinResult {
+public:
+    static SpinResult Drawn(std::vector<std::string> cars) {
+        SpinResult r;
+        r._ok = true;
+        r._cars = std::move(cars);
+        return r;
+    }
+    static SpinResult Failed(std::string why) {
+        SpinResult r;
+        r._error = std::move(why);
+        return r;
+    }
+    bool has_value() const { return _ok; }
+    explicit operator bool() const { return _ok; }
+    // The cars; empty for a failed roll.
+    const std::vector<std::string>& operator*() const { return _cars; }
+    std::vector<std::string>& operator*() { return _cars; }
+    const std::vector<std::string>* operator->() const { return &_cars; }
+    // Why the roll failed; empty for a drawn one.
+    const std::string& error() const { return _error; }
+
+private:
+    bool _ok = false;
+    std::vector<std::string> _cars;
+    std::string _error;
+};
+
 // The loot-box roll: car ids drawn by weight from a pool of the title data "SpinData" (the
-// featured pick-up car counts double). A failed roll (an empty pool, a weight of 0) gives no list.
+// first row of the featured pick-up car counts double). Stateless; the loaded pools are only
+// read. `provider` (tests) replaces the game's random source for the car draws.
 class SpinSpinSpin {
 public:
-    static std::optional<std::vector<std::string>> DoSpinCommon(int spinCount);
-    static std::optional<std::vector<std::string>> DoSpinRare(int spinCount);
-    static std::optional<std::vector<std::string>> Spin(const std::vector<QV_O_SpinNode>& nodeList, int spinCount);
+    static SpinResult DoSpinCommon(int spinCount);
+    static SpinResult DoSpinRare(int spinCount);
+    static SpinResult Spin(const std::vector<QV_O_SpinNode>& nodeList, int spinCount,
+                           std::shared_ptr<WeightedRandomization::IRandomizationProvider> provider = nullptr);
 };

@@ -9,6 +9,7 @@
 #include "app/store/PF_GameData.h"
 #include "app/store/SpinSpinSpin.h"
 #include "app/store/EvolutionPopup.h"
+#include "app/store/LootBoxExPopup.h"
 #include "platform/random/Random.h"
 #include "platform/standins/RewardedAdsStandIn.h"
 #include "platform/time/Clock.h"
@@ -67,6 +68,13 @@ protected:
 
 } // namespace
 
+struct ScriptedDraws : WeightedRandomization::IRandomizationProvider {
+    std::vector<double> draws;
+    size_t next = 0;
+    explicit ScriptedDraws(std::vector<double> d) : draws(std::move(d)) {}
+    double NextRandomValue() override { return draws.at(next++); }
+};
+
 TEST(LootBoxRoll, SharesLaidSmallestFirstTheFeaturedCarDoubledAndFailedRolls) {
     ProcessReset::Run();
     const auto pool = Pool({{"A", 10}, {"B", 30}, {"car_065", 30}});
@@ -74,30 +82,109 @@ TEST(LootBoxRoll, SharesLaidSmallestFirstTheFeaturedCarDoubledAndFailedRolls) {
         std::vector<QV_O_SpinNode> pool;
         double draw;
         std::optional<std::string> car;
+        std::string error;
     } cases[] = {
-        {pool, 0.1, "A"},  {pool, 0.4, "B"}, {pool, 0.41, "car_065"}, {pool, 0, "A"},
-        {Pool({{"G", 5}, {"H", 5}}), 0.5, "G"},
+        {pool, 0.1, "A", ""},  {pool, 0.4, "B", ""}, {pool, 0.41, "car_065", ""}, {pool, 0, "A", ""},
+        {Pool({{"G", 5}, {"H", 5}}), 0.5, "G", ""},
         // A repeated id keeps its first place with its later share; the shares add up to 0.75 and a
-        // draw above that gives the last entry.
-        {Pool({{"E", 1}, {"F", 1}, {"E", 2}}), 1.0, "E"},
-        {Pool({{"E", 1}, {"F", 1}, {"E", 2}}), 0.2, "F"},
-        {{}, 0.5, std::nullopt},
-        {Pool({{"A", 10}, {"Z", 0}}), 0.5, std::nullopt},
+        // draw above that gives the last entry of the sorted list.
+        {Pool({{"E", 1}, {"F", 1}, {"E", 2}}), 0.8, "E", ""},
+        {Pool({{"E", 1}, {"F", 1}, {"E", 2}}), 0.2, "F", ""},
+        {Pool({{"E", 1}, {"F", 1}, {"E", 2}}), 0.5, "E", ""},
+        // Float shares 0.1 + 0.9 end a hair below 1: the engine's 1.0 still gives a car.
+        {Pool({{"A", 1}, {"B", 9}}), 1.0, "B", ""},
+        {{}, 0.5, std::nullopt, "the loot-box pool is empty"},
+        {Pool({{"A", 10}, {"Z", 0}}), 0.5, std::nullopt, "weighted value cannot have a 0% chance."},
+        {Pool({{"A", 0}, {"Z", 0}}), 0.5, std::nullopt, "weighted value cannot have a 0% chance."},
     };
     for (const auto& c : cases) {
         Random::Script({c.draw});
         auto drawn = SpinSpinSpin::Spin(c.pool, 1);
         if (!c.car) {
             EXPECT_FALSE(drawn.has_value()) << c.draw;
+            EXPECT_EQ(drawn.error(), c.error);
+            EXPECT_TRUE(drawn->empty());
             continue;
         }
-        ASSERT_TRUE(drawn.has_value());
+        ASSERT_TRUE(drawn.has_value()) << drawn.error();
+        ASSERT_EQ(drawn->size(), 1u);
         EXPECT_EQ(drawn->front(), *c.car) << "draw " << c.draw;
     }
     auto ten = SpinSpinSpin::Spin(Pool({{"only", 3}}), 10);
     ASSERT_TRUE(ten.has_value());
     EXPECT_EQ(*ten, std::vector<std::string>(10, "only"));
+    auto none = SpinSpinSpin::Spin(Pool({{"only", 3}}), 0);
+    EXPECT_TRUE(none.has_value() && none->empty()) << "zero draws is a roll, not a failure";
+
+    // Injected draws: the same draws give the same cars, in draw order; the loaded pool is not changed.
+    PF_GameData::SpinDatas.Pickup = pool;
+    for (int run = 0; run < 2; ++run) {
+        auto provider = std::make_shared<ScriptedDraws>(std::vector<double>{0.05f, 0.99f, 0.3f});
+        auto drawn = SpinSpinSpin::Spin(PF_GameData::SpinDatas.Pickup, 3, provider);
+        ASSERT_TRUE(drawn.has_value());
+        EXPECT_EQ(*drawn, (std::vector<std::string>{"A", "car_065", "B"}));
+    }
+    EXPECT_EQ(PF_GameData::SpinDatas.Pickup[2].Weight, 30.0f);
+
+    // The system provider has its own generator: it leaves the game's seeded source alone.
+    Random::Seed(7);
+    const float first = Random::Value();
+    Random::Seed(7);
+    WeightedRandomization::SystemRandomizationProvider system;
+    for (int i = 0; i < 100; ++i) {
+        const double d = system.NextRandomValue();
+        ASSERT_TRUE(d >= 0 && d < 1);
+    }
+    EXPECT_EQ(Random::Value(), first);
     ProcessReset::Run();
+}
+
+TEST_F(RewardDialogsTest, LootBoxItemsTakeTheirQuantityAndTurnIntoGemsOnlyForAnOwnedCompleteCar) {
+    LoadTitle();
+    QV_O_CarItem* car = PF_PlayerData::GetCarItem("car_001");
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(PF_PlayerData::GetCarItem("car_065"), nullptr);
+    car->star = 1;
+    car->partsCount = 0;
+    PF_GameData::GameContents.LBIndex = 1;
+    std::vector<LootBoxExPopup::LootBoxItem> list{{"stale", ItemType::Car, 0, 1, false}};
+    const struct {
+        std::vector<QV_O_IdValue> quantity;
+        std::vector<std::string> cars;
+        int count;
+    } cases[] = {
+        {{{0, 10}, {0, 20}}, {"car_001"}, 20}, // the last matching row
+        {{{1, 10}}, {"car_001"}, 5},           // none: 5
+    };
+    for (const auto& c : cases) {
+        PF_GameData::SpinDatas.Quantity = c.quantity;
+        Random::Script({0.99, 0.99});
+        LootBoxExPopup::BuildLootBoxItemList(list, c.cars);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].quantityId, 0) << "LBIndex 1: always index 0";
+        EXPECT_EQ(list[0].displayCount, c.count);
+        EXPECT_EQ(list[0].rewardItemType, ItemType::Car);
+        EXPECT_FALSE(list[0].isNewCar);
+    }
+    // A car new to the player never turns into gems, however many parts the box holds.
+    PF_GameData::SpinDatas.Quantity = {{0, 5000}};
+    LootBoxExPopup::BuildLootBoxItemList(list, {"car_065", "car_065"});
+    ASSERT_EQ(list.size(), 2u);
+    for (const auto& item : list) {
+        EXPECT_EQ(item.rewardItemType, ItemType::Car);
+        EXPECT_TRUE(item.isNewCar);
+        EXPECT_EQ(item.displayCount, 5000);
+    }
+    // An owned car at the highest star: gems at its "GM" price, or 0 when its first price is another.
+    car->star = 3;
+    LootBoxExPopup::BuildLootBoxItemList(list, {"car_001"});
+    EXPECT_EQ(list[0].rewardItemType, ItemType::Gem);
+    EXPECT_EQ(list[0].displayCount, 100);
+    PF_GameData::catalogItems.at("car_001").VirtualCurrencyPrices = {{"GC", 500}};
+    LootBoxExPopup::BuildLootBoxItemList(list, {"car_001"});
+    EXPECT_EQ(list[0].rewardItemType, ItemType::Gem);
+    EXPECT_EQ(list[0].displayCount, 0);
+    EXPECT_EQ(list[0].quantityId, 0) << "the drawn index kept";
 }
 
 TEST_F(RewardDialogsTest, ConstructorsAndTheCarEvaluation) {
@@ -314,7 +401,7 @@ TEST_F(RewardDialogsTest, ANewCarOpensItsShowcaseAndAMaxedCarIsGreyedAndBlinks) 
     EXPECT_EQ(showcase->GetComponent<LootBoxPickAnimPopup>()->_popupData.items, std::vector<std::string>{"car_065"});
     ASSERT_EQ(popup->_spawnedItemList.size(), 1u);
     EXPECT_TRUE(popup->_spawnedItemList[0]->_goNewCar->activeSelf());
-    showcase->GetComponent<LootBoxPickAnimPopup>()->OnClickClose();
+    showcase->GetComponent<LootBoxPickAnimPopup>()->OnClickCancel();
     Engine::StepFrames(5);
     EXPECT_FALSE(popup->_isNewCar) << "cleared by the showcase's close";
     manager->DoHideMe(RewardPopup::DialogName, true);

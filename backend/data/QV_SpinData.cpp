@@ -33,12 +33,27 @@ QV_ViewSpinData::QV_ViewSpinData(const QV_O_SpinNode& node, float totalWeight)
     spinValue = static_cast<float>(drift::RoundHalfEven(static_cast<double>(percent), 2));
 }
 
+namespace {
+// The odds as the roll draws them: the first row of the featured pick-up car counts twice, in
+// its own share and in the total (the roll doubles it the same way).
+std::vector<QV_ViewSpinData> OddsOf(const std::vector<QV_O_SpinNode>& pool, float storedTotal) {
+    std::vector<QV_O_SpinNode> rows = pool;
+    float total = storedTotal;
+    for (QV_O_SpinNode& row : rows)
+        if (row.Id == QV_O_ViewSpinData::FeaturedCar) {
+            total += row.Weight;
+            row.Weight *= 2;
+            break;
+        }
+    std::vector<QV_ViewSpinData> out;
+    for (const QV_O_SpinNode& row : rows) out.emplace_back(row, total);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const QV_ViewSpinData& a, const QV_ViewSpinData& b) { return a.spinValue > b.spinValue; });
+    return out;
+}
+} // namespace
+
 void QV_O_ViewSpinData::To_QV_O_ViewSpinData(const QV_O_SpinData& source) {
-    auto highestFirst = [](const QV_ViewSpinData& a, const QV_ViewSpinData& b) { return a.spinValue > b.spinValue; };
-    LootBox.clear();
-    for (const QV_O_SpinNode& node : source.Gem) LootBox.emplace_back(node, source.totalWeightGem);
-    std::stable_sort(LootBox.begin(), LootBox.end(), highestFirst);
-    PickUp.clear();
-    for (const QV_O_SpinNode& node : source.Pickup) PickUp.emplace_back(node, source.totalWeightPickup);
-    std::stable_sort(PickUp.begin(), PickUp.end(), highestFirst);
+    LootBox = OddsOf(source.Gem, source.totalWeightGem);
+    PickUp = OddsOf(source.Pickup, source.totalWeightPickup);
 }

@@ -81,8 +81,10 @@ struct QV_ViewSpinData {
 DRIFT_RECORD(QV_ViewSpinData, carName, spinValue, rarityType)
 
 // The odds lists of the loot box and the pick-up box, highest chance first,
-// from the table weights as loaded.
+// from the table weights as loaded, with the roll's doubling: the first row of
+// the featured pick-up car counts twice in its share and in the pool's total.
 struct QV_O_ViewSpinData {
+    static constexpr const char* FeaturedCar = "car_065"; // KelConstants::CAR_LOOTBOX_PICKUP
     std::vector<QV_ViewSpinData> LootBox;
     std::vector<QV_ViewSpinData> PickUp;
 

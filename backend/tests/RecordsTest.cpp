@@ -126,8 +126,18 @@ TEST_F(RecordsTest, TheSpinCopySumsTheDrawnTablesAndTheOddsRoundHalfToEven) {
     EXPECT_EQ(odds.LootBox[2].spinValue, 25.0f);
     EXPECT_EQ(odds.LootBox[0].rarityType, "common");   // no table loaded: the fallbacks
     ASSERT_EQ(odds.PickUp.size(), 2u);
-    EXPECT_EQ(odds.PickUp[0].spinValue, 96.88f);   // 96.875 to even
-    EXPECT_EQ(odds.PickUp[1].spinValue, 3.12f);    // 3.125 to even
+    // The featured car's first row counts twice, as the roll draws it: 62 of 63.
+    EXPECT_EQ(odds.PickUp[0].spinValue, 98.41f);
+    EXPECT_EQ(odds.PickUp[1].spinValue, 1.59f);
+    QV_O_SpinData doubled;
+    doubled.Gem = {{"A", 10}, {"B", 30}, {"car_065", 30}, {"car_065", 5}};
+    doubled.totalWeightGem = 75;
+    odds.To_QV_O_ViewSpinData(doubled);
+    ASSERT_EQ(odds.LootBox.size(), 4u);
+    EXPECT_EQ(odds.LootBox[0].spinValue, 57.14f); // 60 of 105; only the first "car_065" row doubles
+    EXPECT_EQ(odds.LootBox[1].spinValue, 28.57f);
+    EXPECT_EQ(odds.LootBox[2].spinValue, 9.52f);
+    EXPECT_EQ(odds.LootBox[3].spinValue, 4.76f);
 
     struct Case {
         float weight, total, percent;

@@ -1,5 +1,6 @@
 #include "lobby/main/MainLobbyScene.h"
 
+#include "app/popup/LootBoxResultPopup.h"
 #include "app/popup/PopupLayout.h"
 #include "app/widget/FlagAtlas.h"
 #include "lobby/main/ImageRotater.h"
@@ -87,6 +88,7 @@ MainLobbyController* MainLobbyScene::Build() {
     showcaseCam->depth = -1;
     showcaseCam->fieldOfView = 30;
     showcaseCam->targetTexture = Texture::CreateRenderTarget(512, 512, "LobbyCarRender");
+    LootBoxPickAnimPopup::ShowcaseTexture = showcaseCam->targetTexture; // the new-car showcase's picture
     GameObject* showcaseRoot = GameObject::Create("RootCameraRender", &showcase->transform());
     showcase->SetActive(false);
 

@@ -35,6 +35,11 @@ void UIImageEffect::Update() {
     _time += unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     if (_time < 0) return;
     if (_time >= duration) {
+        if (loop && duration > 0) {
+            while (_time >= duration) _time -= duration;
+            Show(_time);
+            return;
+        }
         StopEffect();
         return;
     }

@@ -26,6 +26,8 @@ public:
     bool playOnEnable = false;
     // Runs on unscaled time (effects on a paused game's dialogs).
     bool unscaledTime = false;
+    // Starts over at the end of each flash until stopped (a pointer that keeps pulsing).
+    bool loop = false;
 
     void Awake() override;
     void OnEnable() override;

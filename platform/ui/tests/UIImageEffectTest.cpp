@@ -49,4 +49,22 @@ TEST_F(UIImageEffectTest, PlaysAfterItsDelayGrowsFadesAndHides) {
     Time::SetTimeScale(1);
 }
 
+TEST_F(UIImageEffectTest, ALoopingEffectStartsOverUntilStopped) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    GameObject* go = GameObject::CreateUI("Hand", &canvas->transform());
+    UIImageEffect::Build(*go, "UI", "FX_UI_Hand", {100, 100}, Color::white());
+    auto* effect = go->GetComponent<UIImageEffect>();
+    auto* image = go->GetComponent<Image>();
+    effect->loop = true;
+    effect->PlayEffect();
+    Engine::StepFrames(6);
+    const float grown = go->transform().localScale().x;
+    Engine::StepFrames(30); // 0.5 s later: the same point of the next flash
+    EXPECT_TRUE(effect->IsEffectPlaying());
+    EXPECT_TRUE(image->enabled());
+    EXPECT_NEAR(go->transform().localScale().x, grown, 1e-3f);
+    effect->StopEffect();
+    EXPECT_FALSE(image->enabled());
+}
+
 } // namespace drift
