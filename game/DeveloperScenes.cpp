@@ -1,5 +1,6 @@
 #include "game/DeveloperScenes.h"
 
+#include "tools/bots/BotToolScenes.h"
 #include "tools/debug/DebugWidgets.h"
 #include "tools/scenes/ToolScenes.h"
 
@@ -17,5 +18,8 @@ void DeveloperScenes::Register() {
     if (!Enabled()) return;
     // Each tools/ library that has scenes adds them here, one call each.
     DebugWidgets::Register();
+#ifdef DEVELOP_MODE
+    bot_tools::RegisterScenes(); // the bot tools are linked into developer builds only
+#endif
     ToolScenes::RegisterAll();
 }
