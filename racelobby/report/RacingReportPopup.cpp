@@ -9,6 +9,7 @@
 #include "app/economy/PF_MissionManager.h"
 #include "app/overlay/GameplayChannels.h"
 #include "app/overlay/HudFlow.h"
+#include "app/player/KelMission.h"
 #include "app/player/QV_PlayerData_Controller.h"
 #include "app/popup/InstanceToastPopup.h"
 #include "app/popup/PopupLayout.h"
@@ -61,12 +62,6 @@ QV_MissionData* StoredMission(int id) {
     return nullptr;
 }
 
-int ClaimedCount(const std::vector<QV_MissionData>& list, bool allMission) {
-    int n = 0;
-    for (const auto& m : list)
-        if (m.receivedMission != 0 && (allMission || m.id != 1)) ++n;
-    return n;
-}
 } // namespace
 
 // ---- statistics row ----
@@ -237,7 +232,7 @@ void RacingReportQuestListItem::UpdateData(int index, std::shared_ptr<showAnimat
     const data_MissionInfo* row = data_MissionInfo::FindById(entry.id);
     if (!row) return;
     _qualify = static_cast<float>(row->qualify);
-    _value = entry.id == 1 ? static_cast<float>(ClaimedCount(PF_PlayerData::missionManager.missionDataList(), false))
+    _value = entry.id == 1 ? static_cast<float>(KelMission::GetMissionCompeltedCount(false))
                            : static_cast<float>(std::min(row->qualify, entry.value));
     _isReceived = entry.receivedMission != 0;
     _isFull = !_isReceived && _value >= _qualify;
@@ -382,7 +377,7 @@ void RacingReportQuest::DoSkip() {
 void RacingReportQuest::OnUpdateQuestState() {
     const auto& stored = PF_PlayerData::PlayerData.missionList;
     if (Text* t = _textCompleted.Get())
-        t->text = Localization::TranslateFormat("Mission/str_CompletedQuest", ClaimedCount(stored, true),
+        t->text = Localization::TranslateFormat("Mission/str_CompletedQuest", KelMission::GetMissionCompeltedCount_PlayerData(true),
                                                 static_cast<int>(stored.size()));
 }
 
