@@ -7,6 +7,7 @@
 #include "app/economy/PF_MissionManager.h"
 #include "app/overlay/GameplayChannels.h"
 #include "app/popup/RewardPopup.h"
+#include "app/store/TicketController.h"
 #include "platform/l10n/Localization.h"
 #include "platform/standins/AnalyticsRecorder.h"
 #include "platform/ui/Button.h"
@@ -230,4 +231,27 @@ TEST_F(RacingReportTest, TheMissionsPageClaimsThroughTheServiceBeforeMarking) {
     EXPECT_EQ(PF_PlayerData::PlayerData.missionList[1].receivedMission, 0);
     EXPECT_TRUE(Analytics("mission_complete").empty());
     EXPECT_EQ(ServiceBalance("GC"), gold + 300);
+}
+
+TEST_F(RacingReportTest, TheRaceButtonAtTheEnd) {
+    // Ranked without a ticket: the ticket shop and the toast, the button back on.
+    PF_GamePlay::RaceType = UB_RACE_TYPE::Tournament;
+    ASSERT_LE(TicketController::GetCurTicketCount(), 0);
+    Report* p = Open();
+    ASSERT_NE(p, nullptr);
+    p->OnClickContinue();
+    p->OnClickRacing();
+    Step(3);
+    EXPECT_TRUE(IsOpen("TicketShopPopup"));
+    EXPECT_TRUE(p->_buttonRace->IsInteractable());
+    EXPECT_TRUE(raceEvents.empty());
+    manager->DoHideMe("TicketShopPopup", true);
+    Step(5);
+
+    // A rally: one more race at once, no ticket; the report closes.
+    PF_GamePlay::RaceType = UB_RACE_TYPE::Rally;
+    p->OnClickRacing();
+    EXPECT_EQ(raceEvents, std::vector<Events>{Events::RestartRace});
+    Step(5);
+    EXPECT_FALSE(IsOpen(Report::DialogName));
 }
