@@ -189,7 +189,8 @@ void GameController::OnClickRaceLobby() {
             [] {
                 // A scene change begun in the meantime has closed every dialog; the race lobby
                 // would open over the next scene.
-                if (GameController::Instance()->sceneController()->changeInProgress()) return;
+                SceneController* scenes = GameController::Instance()->sceneController();
+                if (scenes && scenes->changeInProgress()) return;
                 Dialogs().DoShow("RaceLobbyPopup", {}, false, [](KelDialog*) {
                     Layout(HUDType::RaceLobby);
                     LobbyChannel::RaiseGameplayEvent(Events::HideNpcInLobby, "");
