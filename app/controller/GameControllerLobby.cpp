@@ -187,6 +187,9 @@ void GameController::OnClickRaceLobby() {
     HideHud(0.1f, [] {
         GameController::Instance()->IEDelayAction(
             [] {
+                // A scene change begun in the meantime has closed every dialog; the race lobby
+                // would open over the next scene.
+                if (GameController::Instance()->sceneController()->changeInProgress()) return;
                 Dialogs().DoShow("RaceLobbyPopup", {}, false, [](KelDialog*) {
                     Layout(HUDType::RaceLobby);
                     LobbyChannel::RaiseGameplayEvent(Events::HideNpcInLobby, "");
