@@ -14,6 +14,7 @@
 #include "app/signin/AuthenticationController.h"
 #include "app/signin/PanelLogin.h"
 #include "garage/carstats/CarStatsController.h"
+#include "garage/lootbox/LootBoxControls.h"
 #include "game/LobbyScene.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
@@ -166,6 +167,7 @@ void GameBoot::RegisterTemplates() {
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
     CarStatsController::RegisterTemplates(); // the garage's stat panel ("GarageUI")
+    LootBoxScreen::RegisterTemplates();      // the paid loot-box screen and the free box
     AudioContainer::RegisterTemplate();
     Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
     Resources::RegisterTemplate("Prefabs/GameContainer/Canvas_UI", BuildCanvasUI, true);

@@ -140,7 +140,7 @@ std::string DataTableRows::CurrencyOfItemType(int64_t type) const {
 
 DataTableRows DataTableRows::FromJson(const Json& rows) {
     if (!rows.is_object()) throw std::invalid_argument("the data-table rows must be an object");
-    for (const char* list : {"itemTypeList", "missionInfoList", "attendationInfoList", "mailInfoList"}) {
+    for (const char* list : {"itemTypeList", "missionInfoList", "attendationInfoList", "mailInfoList", "lootBoxBundleInfoList"}) {
         auto it = rows.find(list);
         if (it == rows.end()) continue;
         if (!it->is_array()) throw std::invalid_argument(std::string("\"") + list + "\" must be a list");
