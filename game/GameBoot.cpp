@@ -16,6 +16,7 @@
 #include "garage/carstats/CarStatsController.h"
 #include "garage/lootbox/LootBoxControls.h"
 #include "game/LobbyScene.h"
+#include "racelobby/tutorial/TutorialTemplates.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
 #include "app/overlay/DialogCanvasController.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/Text.h"
 #include "race/flow/RaceScenes.h"
 #include "racehud/RaceHudTemplates.h"
+#include "racelobby/RaceLobbyTemplates.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
@@ -163,6 +165,8 @@ void GameBoot::RegisterTemplates() {
     InstanceToastPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
+    // The story tutorial's lessons, tap overlay and lecture pictures.
+    TutorialTemplates::Register();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
@@ -192,6 +196,7 @@ void GameBoot::RegisterScenes() {
     // The race scenes ("ScKVD_011" ...) with their car, HUD and result templates.
     RaceScenes::Register();
     RaceHudTemplates::Register();
+    RaceLobbyTemplates::Register();
     ToolkitDemoScene::Register(); // developer scene of the toolkit (drift --toolkit-demo)
 }
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "backend/player/TutorialControllerEx.h"
 #include "main/BackendCheck.h"
 #include "platform/fs/Folders.h"
 #include "platform/trace/Trace.h"
@@ -57,6 +58,17 @@ void Declare(CLI::App& app, DriftOptions& o) {
             ->group(run);
     app.add_flag("--rally", o.rally, "With --race: a rally against your own ghost instead of a ranked race")
         ->needs(race)
+        ->group(run);
+    app.add_option_function<std::string>(
+           "--lesson",
+           [&o](const std::string& name) {
+               if (TutorialControllerEx::SubTypeValue(name) <= 0)
+                   throw CLI::ValidationError("--lesson", "'" + name + "' is not a story sub-step (say Create_Driver1)");
+               o.lesson = name;
+           },
+           "Open the story lesson of the sub-step SUB_STEP (say Create_Driver1) over the main lobby")
+        ->type_name("SUB_STEP")
+        ->excludes(race)
         ->group(run);
 
     const std::string folders = "Folders";

@@ -8,6 +8,7 @@
 
 #include "game/GameBoot.h"
 #include "game/RaceDevStart.h"
+#include "racelobby/tutorial/LessonDevStart.h"
 #include "main/AdvertisementScreen.h"
 #include "main/BackendCheck.h"
 #include "main/CommandLine.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
         GameBoot::RegisterScenes();
         if (opt.raceTrack >= 0) RaceDevStart::Begin(opt.raceTrack, opt.rally); // straight into a race
         else SceneManager::LoadScene("ScSplash");
+        if (!opt.lesson.empty()) LessonDevStart::Begin(opt.lesson); // that lesson over the lobby
     }
 
     int frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 600 : -1);

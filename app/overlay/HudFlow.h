@@ -73,6 +73,8 @@ public:
     virtual void UpdateNoticeLobbyBattlePass() {}
     virtual void UpdateNoticeShop() {}
     virtual void UpdateNoticeTimeReward() {}
+    // The bottom bar's race button asked for a ranked search as the race lobby opens: true once.
+    virtual bool TakeGoRaceRequest() { return false; }
 
     // The installed one, or null.
     static HudFlow* Current();

@@ -37,8 +37,12 @@ void PF_PlayerData::UseMoney(const std::string& currencyKey, int amount) {
         it->second = std::max(0, it->second - amount);
 }
 
-void PF_PlayerData::AddUserVirtualCurrency(int amount, const std::string& currency, std::function<void()> callback) {
-    if (!CheckLoginTracker()) return;
+void PF_PlayerData::AddUserVirtualCurrency(int amount, const std::string& currency, std::function<void()> callback,
+                                           std::function<void()> failed) {
+    if (!CheckLoginTracker()) {
+        if (failed) failed();
+        return;
+    }
     if (amount == 0) {
         if (callback) callback();
         return;
@@ -58,7 +62,10 @@ void PF_PlayerData::AddUserVirtualCurrency(int amount, const std::string& curren
             if (auto it = LocalVirtualCurrency.find(code); it != LocalVirtualCurrency.end()) it->second = 0;
             if (callback) callback();
         },
-        &PF_Bridge::PlayFabErrorCallback);
+        [failed](const BackendError& error) {
+            PF_Bridge::PlayFabErrorCallback(error);
+            if (failed) failed();
+        });
 }
 
 void PF_PlayerData::SubtractUserVirtualCurrency(int amount, const std::string& currencyKey,

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 // The race tickets: the "TK" tickets first, then the gift tickets "GT". (It lives beside the
 // store, below the application controller and the race, which both spend tickets.)
@@ -14,4 +15,7 @@ public:
     // `result` hears the backend's success flag. With neither it sends nothing and calls back
     // false at once, so a caller waiting on the answer is never left hanging.
     static void UseTicket(std::function<void(bool)> result);
+    // The code of the last ticket the backend accepted a spend of ("TK" or "GT"), empty before
+    // any: a restart that cannot find a rival gives that very ticket back.
+    static const std::string& LastSpentCode();
 };

@@ -25,14 +25,16 @@ TEST_F(TicketTest, ATicketIsSpentBeforeAGiftTicketAndWithoutEitherTheSpendIsRefu
 
     struct Step {
         int tk, gt;
+        const char* spent;
     };
-    for (Step expected : {Step{0, 1}, Step{0, 0}}) {
+    for (Step expected : {Step{0, 1, "TK"}, Step{0, 0, "GT"}}) {
         std::optional<bool> answer;
         TicketController::UseTicket([&](bool ok) { answer = ok; });
         ASSERT_TRUE(Pump([&] { return answer.has_value(); }));
         EXPECT_TRUE(*answer);
         EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("TK"), expected.tk);
         EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("GT"), expected.gt);
+        EXPECT_EQ(TicketController::LastSpentCode(), expected.spent);
     }
     EXPECT_EQ(TicketController::GetCurTicketCount(), 0);
     // An answer before any frame: nothing went to the service (its answers come in a later frame).
@@ -67,6 +69,8 @@ TEST_F(TicketTest, ARefusedSpendAnswersFalse) {
     TicketController::UseTicket([&](bool ok) { answer = ok; });
     ASSERT_TRUE(Pump([&] { return answer.has_value(); }));
     EXPECT_FALSE(*answer);
+    // A refused spend is not remembered as spent.
+    EXPECT_NE(TicketController::LastSpentCode(), "TK");
 }
 
 } // namespace

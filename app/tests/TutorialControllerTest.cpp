@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "OverlayFixture.h"
 #include "ProgressFixture.h"
 #include "app/controller/GameController.h"
 #include "app/overlay/GameplayChannels.h"
@@ -186,6 +187,19 @@ TEST_F(TutorialControllerTest, TheControllerIsMadeOnceAndRoutesOncePerEntry) {
     PF_PlayerData::PlayerData.tutorial = 2;
     TutorialChannel::RaiseGameplayEvent(Types::EnterLobby);
     EXPECT_EQ(Requests(), (Heard{{"lobby", 50}}));
+
+    // A reload through the title keeps the one controller: the next lobby entry makes none and
+    // routes once.
+    auto flow = std::make_shared<SceneFlowRecorder>();
+    SceneFlow::SetCurrent(flow);
+    GameController::Instance()->DoReloading();
+    EXPECT_EQ(flow->calls, std::vector<std::string>{"RequestSceneChange(ScLogin, 0)"});
+    SceneFlow::SetCurrent(nullptr);
+    heard.clear();
+    GameController::Instance()->CreateTutorialController();
+    TutorialChannel::RaiseGameplayEvent(Types::EnterLobby);
+    EXPECT_EQ(Requests(), (Heard{{"lobby", 50}}));
+    EXPECT_EQ(heard.size(), 2u) << "EnterLobby heard once on the tutorial channel, no EnterTutorial";
 }
 
 TEST(TutorialStepNames, TheSubStepNamesAreTheLessonKeysBothWays) {

@@ -287,8 +287,10 @@ public:
     static void SetFreeMoney(const std::string& currencyKey);
     // A known code's balance lowered by `amount`, never below 0.
     static void UseMoney(const std::string& currencyKey, int amount);
-    // Guarded, not busy; 0 calls back at once without a request. A failure never calls back.
-    static void AddUserVirtualCurrency(int amount, const std::string& currency, std::function<void()> callback = nullptr);
+    // Guarded, not busy; 0 calls back at once without a request. A failure never calls back;
+    // `failed` hears a refused guard or a failed add (after the common error report).
+    static void AddUserVirtualCurrency(int amount, const std::string& currency, std::function<void()> callback = nullptr,
+                                       std::function<void()> failed = nullptr);
     // Busy, not guarded; always answers (false after an error).
     static void SubtractUserVirtualCurrency(int amount, const std::string& currencyKey,
                                             std::function<void(bool)> callback = nullptr);

@@ -1,5 +1,6 @@
 #include "lobby/hud/TopHudFlow.h"
 
+#include "lobby/hud/BottomHud.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudManager.h"
 
@@ -25,6 +26,7 @@ void TopHudFlow::UpdateNoticeLobbyEvent() { TopHudManager::Instance()->UpdateNot
 void TopHudFlow::UpdateNoticeLobbyBattlePass() { TopHudManager::Instance()->UpdateNoticeLobbyBattlePass(); }
 void TopHudFlow::UpdateNoticeShop() { TopHudManager::Instance()->UpdateNoticeShop(); }
 void TopHudFlow::UpdateNoticeTimeReward() { TopHudManager::Instance()->UpdateNoticeTimeReward(); }
+bool TopHudFlow::TakeGoRaceRequest() { return BottomHud::TakeGoRaceRequest(); }
 void TopHudFlow::InitFakeCurrency() { MoneyTransfer::Instance()->InitFakeCurrency(); }
 
 void TopHudFlow::DoGetGold(int amount, drift::Vector3 from, bool showBox, std::function<void()> onFinish,

@@ -19,6 +19,7 @@ public:
     void UpdateNoticeLobbyBattlePass() override;
     void UpdateNoticeShop() override;
     void UpdateNoticeTimeReward() override;
+    bool TakeGoRaceRequest() override;
     void InitFakeCurrency() override;
     void DoGetGold(int amount, drift::Vector3 from, bool showBox, std::function<void()> onFinish, bool fakeCurrency,
                    bool cashInAdvance) override;

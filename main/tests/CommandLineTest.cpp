@@ -72,6 +72,14 @@ TEST_F(CommandLineTest, EveryFlagReachesItsOption) {
     EXPECT_TRUE(defaults.dataDir.empty());
     EXPECT_TRUE(defaults.contentDir.empty());
     EXPECT_TRUE(defaults.backend.empty());
+    EXPECT_TRUE(defaults.lesson.empty());
+
+    // A story sub-step by its name (the key of its lesson row).
+    for (const char* name : {"Create_Driver1", "RaceLobby_1_1_WaitStart", "RaceLobby_1_5_Revenge_Result"}) {
+        const auto lesson = ParseArgs({"--lesson", name});
+        ASSERT_FALSE(lesson.exit) << lesson.error;
+        EXPECT_EQ(lesson.options.lesson, name);
+    }
 }
 
 TEST_F(CommandLineTest, ABadCommandLineSaysWhatIsWrongAndExitsWithTwo) {
@@ -91,6 +99,9 @@ TEST_F(CommandLineTest, ABadCommandLineSaysWhatIsWrongAndExitsWithTwo) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"--backend", "localhost:18700"}, "localhost:18700"},
         {{"--backend", "http://127.0.0.1:99999"}, "65535"},
+        {{"--lesson", "NoSuchStep"}, "NoSuchStep"},
+        {{"--lesson", "None"}, "None"},
+        {{"--lesson", "Create_Driver1", "--race", "1"}, "--lesson"},
         {{"--bogus"}, "--bogus"},
         {{"extra"}, "extra"},
     };

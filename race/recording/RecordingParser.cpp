@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/data/DataTable.h"
+#include "app/store/PF_GameData.h"
+#include "backend/player/PF_PlayerData.h"
 #include "platform/json/JsonResult.h"
 #include "platform/trace/Trace.h"
 
@@ -19,6 +21,9 @@ bool Fail(std::string* why, const std::string& reason) {
 bool RecordingParser::Check(const RecordingData& data, const KnownCar& knownCar, std::string* why) {
     if (!std::isfinite(data.totalTime) || data.totalTime < 0) return Fail(why, "totalTime out of range");
     if (data.frames.size() > MaxFrames) return Fail(why, "more than 10000 frames");
+    if (data.version < 0 || data.version > PF_GameData::GameContents.RecordVersion)
+        return Fail(why, "version " + std::to_string(data.version) + " outside 0 to " +
+                             std::to_string(PF_GameData::GameContents.RecordVersion));
     const bool known = knownCar ? knownCar(data.carId) : DataTable::Instance()->carInfoDictionary().carIdToName.count(data.carId) != 0;
     if (!known) return Fail(why, "unknown car '" + data.carId + "'");
     for (size_t k = 0; k < data.frames.size(); ++k) {
@@ -27,6 +32,7 @@ bool RecordingParser::Check(const RecordingData& data, const KnownCar& knownCar,
         if (!std::isfinite(e.t) || e.t < 0) return Fail(why, at + ".t out of range");
         if (!std::isfinite(e.d) || e.d < 0) return Fail(why, at + ".d out of range");
         if (e.i < 1 || e.i > 5) return Fail(why, at + ".i not an event code");
+        if (k > 0 && e.t < data.frames[k - 1].t) return Fail(why, at + ".t before the event ahead of it");
     }
     return true;
 }
@@ -49,6 +55,11 @@ std::shared_ptr<RecordingData> RecordingParser::FromJson(const drift::Json& json
 
 std::shared_ptr<RecordingData> RecordingParser::Parse(const std::string& text, const KnownCar& knownCar,
                                                       std::string* why) {
+    // The service stores no longer recording; a longer text did not come from it.
+    if (text.size() > PF_PlayerData::kMaxReplayLength) {
+        Fail(why, "longer than " + std::to_string(PF_PlayerData::kMaxReplayLength) + " characters");
+        return nullptr;
+    }
     auto json = drift::ParseJson(text);
     if (!json) {
         Fail(why, json.Error().Text());

@@ -9,8 +9,10 @@
 // The one reader of recordings that come from outside the race: a rival's
 // replay from the backend, the local ghost file, the tutorial replays and the
 // tools' files. What it refuses is "no recording", never a crash: text that is
-// not a recording, negative or non-finite times or positions, a car the data
-// table does not know, event codes outside 1 to 5, more than MaxFrames events.
+// not a recording, text longer than the service stores (Parse), negative,
+// non-finite or decreasing times, negative or non-finite positions, a version
+// outside 0 to the game's RecordVersion, a car the data table does not know,
+// event codes outside 1 to 5, more than MaxFrames events.
 class RecordingParser {
 public:
     static constexpr size_t MaxFrames = 10000;

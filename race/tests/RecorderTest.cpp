@@ -1,6 +1,9 @@
 // The drift button, the recorder (record and playback), the outside-input
 // parser and the ghost and tutorial replay files.
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <utility>
 
 #include "FlowFixture.h"
 #include "platform/prefs/KeyedSaveFile.h"
@@ -11,6 +14,8 @@
 #include "race/recording/InputVCR.h"
 #include "race/recording/RecordingParser.h"
 #include "race/replay/ReplayRecording.h"
+#include "platform/fs/Folders.h"
+#include "platform/json/JsonResult.h"
 
 using namespace racetest;
 using drift::Engine;
@@ -239,16 +244,55 @@ TEST_F(FlowTest, OutsideRecordingsAreCheckedBeforeUse) {
         {doc("car_001", "[{\"t\":1,\"i\":6,\"d\":0}]"), false},
         {doc("car_001", "[{\"t\":1,\"i\":0,\"d\":0}]"), false},
         {doc("car_999", "[]"), false},
-        {doc("car_001", frames(10001)), false},
-        {doc("car_001", frames(10000)), true},
+        {doc("car_001", "[{\"t\":2,\"i\":1,\"d\":0},{\"t\":1,\"i\":2,\"d\":0}]"), false}, // t goes back
+        {doc("car_001", "[{\"t\":1,\"i\":1,\"d\":0},{\"t\":1,\"i\":2,\"d\":0}]"), true},  // t may repeat
         {"[1,2]", false},
     };
     for (const Case& c : cases) {
         auto r = RecordingParser::Parse(c.text);
         EXPECT_EQ(static_cast<bool>(r), c.ok) << c.text.substr(0, 120);
     }
+    // The version: 0 up to the game's RecordVersion.
+    PF_GameData::GameContents.RecordVersion = 3;
+    for (auto [version, ok] : {std::pair{-1, false}, {0, true}, {3, true}, {4, false}}) {
+        std::string text = doc("car_001", "[]");
+        text.replace(text.find("\"version\":3"), 11, "\"version\":" + std::to_string(version));
+        EXPECT_EQ(static_cast<bool>(RecordingParser::Parse(text)), ok) << version;
+    }
+    // The text: up to the service's 9,900 characters (padded with spaces, which JSON allows).
+    const std::string small = doc("car_001", "[]");
+    for (auto [length, ok] : {std::pair<size_t, bool>{9900, true}, {9901, false}}) {
+        std::string text = small + std::string(length - small.size(), ' ');
+        EXPECT_EQ(static_cast<bool>(RecordingParser::Parse(text)), ok) << length;
+    }
+    // The frame count, on a recording read whole (10,000 events do not fit the service's text).
+    for (auto [count, ok] : {std::pair<size_t, bool>{10000, true}, {10001, false}}) {
+        auto json = drift::ParseJson(doc("car_001", frames(count)));
+        ASSERT_TRUE(json);
+        EXPECT_EQ(static_cast<bool>(RecordingParser::FromJson(json.Value())), ok) << count;
+    }
     RecordingData inf = Rec(INFINITY, {});
     EXPECT_FALSE(RecordingParser::Check(inf));
+}
+
+// Ranked races meet the league's bots: every shipped bot recording passes the same parser as it
+// comes from the service (as text), else a bot would race without input.
+TEST_F(FlowTest, TheShippedBotRecordingsPassTheOutsideParser) {
+    PF_GameData::GameContents.RecordVersion = 3;
+    std::ifstream in(drift::Folders::ContentRoot() / "title" / "bots.json");
+    ASSERT_TRUE(in);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto json = drift::ParseJson(text);
+    ASSERT_TRUE(json);
+    const auto known = [](const std::string& id) { return id.rfind("car_", 0) == 0; };
+    int count = 0;
+    for (const auto& bot : json.Value().at("Bots"))
+        for (const auto& [key, rec] : bot.at("Recordings").items()) {
+            std::string why;
+            EXPECT_TRUE(RecordingParser::Parse(rec.dump(), known, &why)) << bot.at("CustomId") << " " << key << ": " << why;
+            ++count;
+        }
+    EXPECT_GT(count, 0);
 }
 
 TEST_F(FlowTest, GhostFileKeepsOneSetPerOwnerWithOneVersion) {

@@ -1,0 +1,111 @@
+// The story tutorial's last step end to end, headless, against the real service on loopback: a
+// guest whose stored step is 8 reaches the main lobby, the licence lesson types its two lines
+// one after the other and closes itself, and the driver licence opens.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/account/DriverLicensePopup.h"
+#include "app/dialog/KelDialogManager.h"
+#include "backend/player/PF_PlayerData.h"
+#include "game/GameBoot.h"
+#include "platform/backend/testing/BackendWorldTest.h"
+#include "platform/fs/Folders.h"
+#include "platform/http/Http.h"
+#include "platform/l10n/Localization.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIDriver.h"
+#include "racelobby/tutorial/TutoriaNpcType1Popup.h"
+
+using namespace drift;
+
+namespace {
+
+class StoryLessonFlowTest : public BackendWorldTest {
+protected:
+    void SetUp() override {
+        BackendWorldTest::SetUp();
+        std::filesystem::create_directories(dir / "device");
+        Folders::SetPersistentDataPath(dir / "device");
+        Preferences::Reset();
+        Canvas::SetScreenSizeOverride({1920, 1080});
+        Http::SetReachableOverride(true);
+        Localization::SetCurrentLanguage("English");
+        GameBoot::RegisterScenes();
+    }
+    void TearDown() override {
+        Http::SetReachableOverride(std::nullopt);
+        BackendWorldTest::TearDown();
+        Folders::Reset();
+        Preferences::Reset();
+    }
+    // Frames of 1/60 s with the fake clock, each after a millisecond of wall time so the service's
+    // answers keep pace, until `done`.
+    bool Until(const std::function<bool()>& done, double seconds = 30) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Frame();
+        }
+        return true;
+    }
+    void Frame() {
+        clock.Advance(1.0 / 60.0);
+        Engine::StepFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    static bool Open(const std::string& dialog) {
+        KelDialogManager* m = KelDialogManager::Registered();
+        if (!m) return false;
+        const auto& stack = m->StackPopUp();
+        GameObject* go = m->GetDialog(dialog);
+        return std::find(stack.begin(), stack.end(), dialog) != stack.end() && go && go->activeInHierarchy();
+    }
+};
+
+} // namespace
+
+TEST_F(StoryLessonFlowTest, AGuestAtTheLastStepSeesTheLicenceLessonTypedThenTheDriverLicence) {
+    Preferences::SetString("TermOfUse", "OK");
+    Preferences::SetInt("TutorialMain", 8);
+    SceneManager::LoadScene("ScLogin");
+    ASSERT_TRUE(Until([] {
+        GameObject* guest = UIDriver::Find("ButtonGuest");
+        return guest && guest->activeInHierarchy() && UIDriver::IsReachable(guest);
+    }));
+    ASSERT_TRUE(UIDriver::Click("ButtonGuest"));
+    ASSERT_TRUE(Until([] { return SceneManager::GetActiveScene().name == "ScMainLobby"; }));
+    ASSERT_TRUE(PF_PlayerData::isOffLineMode);
+    ASSERT_EQ(PF_PlayerData::PlayerData.tutorial, 8);
+
+    ASSERT_TRUE(Until([] { return Open(TutoriaNpcType1Popup::DialogName); }));
+    auto* lesson = KelDialogManager::Instance()->GetDialog(TutoriaNpcType1Popup::DialogName)->GetComponent<TutoriaNpcType1Popup>();
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_EQ(lesson->_tutorialKey, "Create_Driver1");
+    EXPECT_EQ(PF_PlayerData::PlayerData._tutorialSub, 31);
+    const std::vector<std::string> lines = {Localization::Translate("Tutorial/str_Create_Driver1_1"),
+                                            Localization::Translate("Tutorial/str_Create_Driver1_2")};
+    ASSERT_TRUE(Until([lesson] { return !lesson->_strMessageList.empty(); })) << "shown";
+    ASSERT_EQ(lesson->_strMessageList, lines);
+    // Each line types out piece by piece, the second after the first.
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(Until([&] { return lesson->_curMessageIndex == index && lesson->_isPlaying; }));
+        std::vector<std::string> seen;
+        while (lesson->_isPlaying) {
+            const std::string& shown = lesson->_textMessage->text;
+            if (seen.empty() || seen.back() != shown) seen.push_back(shown);
+            Frame();
+        }
+        EXPECT_GT(seen.size(), 5u);
+        EXPECT_EQ(lesson->_textMessage->text, lines[index]);
+        EXPECT_FALSE(Open(DriverLicensePopup::DialogName));
+    }
+    // It closes by itself after the last line; the licence follows.
+    ASSERT_TRUE(Until([] { return Open(DriverLicensePopup::DialogName); }));
+    EXPECT_FALSE(Open(TutoriaNpcType1Popup::DialogName));
+}

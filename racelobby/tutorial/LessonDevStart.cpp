@@ -1,0 +1,38 @@
+#include "racelobby/tutorial/LessonDevStart.h"
+
+#include <cstdio>
+
+#include "app/tutorial/TutorialLesson.h"
+#include "platform/core/Core.h"
+
+using namespace drift;
+
+namespace {
+
+class CommandLineLesson : public Component {
+public:
+    std::string subStep;
+
+    void Start() override {
+        gameObject()->SetSurviveSceneLoad();
+        StartRoutine(Go());
+    }
+
+private:
+    static bool InLobby() { return SceneManager::GetActiveScene().name == "ScMainLobby"; }
+    Routine Go() {
+        co_await Until(InLobby);
+        co_await RealSeconds(LessonDevStart::LobbyDelay);
+        if (const data_Tutorial* row = TutorialLesson::FindRow(subStep); row && TutorialLesson::Open(subStep))
+            std::printf("drift: --lesson: %s opens %s\n", subStep.c_str(), row->prefab.c_str());
+        else
+            std::fprintf(stderr, "drift: --lesson: no lesson row for %s\n", subStep.c_str());
+        Engine::Destroy(gameObject());
+    }
+};
+
+} // namespace
+
+void LessonDevStart::Begin(const std::string& subStep) {
+    GameObject::Create("CommandLineLesson")->AddComponent<CommandLineLesson>()->subStep = subStep;
+}
