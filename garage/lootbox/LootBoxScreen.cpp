@@ -3,7 +3,6 @@
 #include "app/audio/AudioManager.h"
 #include "app/controller/GameController.h"
 #include "app/core/KelCoroutine.h"
-#include "app/data/DataTable.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/economy/PF_VisitLogs.h"
@@ -17,6 +16,8 @@
 #include "app/store/LootBoxExPopup.h"
 #include "app/store/PF_GameData.h"
 #include "app/store/SpinSpinSpin.h"
+#include "app/tutorial/TutorialLesson.h"
+#include "app/tutorial/TutorialTouchPopup.h"
 #include "app/widget/UIHandInput.h"
 #include "app/widget/UIToggleButton.h"
 #include "backend/analytics/MarlAnalytics.h"
@@ -79,12 +80,6 @@ const char* GachaName(GachaType type) {
     case GachaType::PickUpBox: return "PickUpBox";
     default: return "None";
     }
-}
-
-const data_Tutorial* LessonRow(const std::string& key) {
-    for (const data_Tutorial& row : DataTable::Instance()->tutorialInfoList())
-        if (row.key == key) return &row;
-    return nullptr;
 }
 
 } // namespace
@@ -405,21 +400,16 @@ void LootBoxExPopup::HandelTutorial() {
     const auto sub = static_cast<SubType>(PF_PlayerData::PlayerData.tutorialSub());
     Ref<LootBoxExPopup> self(this);
     if (sub == SubType::RaceLobby_1_4_2_LootBox1) {
-        const std::string key = "RaceLobby_1_4_2_LootBox1";
-        const data_Tutorial* row = LessonRow(key);
-        if (!row) return;
-        Dialogs().DoShow(row->prefab, key, true, nullptr, [self](KelDialog*) {
+        TutorialLesson::Open(sub, [self] {
             if (LootBoxExPopup* s = self.Get()) s->OnWaitLootboxPlay();
         });
     } else if (sub == SubType::RaceLobby_1_4_2_LootBox2) {
         MarlAnalytics::LogEvent("Qx_tuto_6");
-        const std::string key = "RaceLobby_1_4_2_LootBox2";
-        if (const data_Tutorial* row = LessonRow(key))
-            Dialogs().DoShow(row->prefab, key, true, nullptr, [](KelDialog*) {
-                Dialogs().DoHideMe(DialogName);
-                KelCoroutine::Instance()->WaitTimeUnScale(
-                    [] { TutorialChannel::RaiseGameplayEvent(Events::EnterLobby, ""); }, 0.5f);
-            });
+        TutorialLesson::Open(sub, [] {
+            Dialogs().DoHideMe(DialogName);
+            KelCoroutine::Instance()->WaitTimeUnScale([] { TutorialChannel::RaiseGameplayEvent(Events::EnterLobby, ""); },
+                                                      0.5f);
+        });
         TutorialChannel::RaiseGameplayEvent(Events::TutorialComplete, std::to_string(PF_PlayerData::PlayerData.tutorial));
     }
 }
@@ -433,7 +423,7 @@ void LootBoxExPopup::OnWaitLootboxPlay() {
     std::function<void()> onTap = [self] {
         if (LootBoxExPopup* s = self.Get()) s->OnClickTutorialCommonOne();
     };
-    Dialogs().DoShow("TutorialTouchPopup", onTap, true);
+    TutorialTouchPopup::Show(std::move(onTap));
 }
 
 void LootBoxExPopup::BuildLootBoxItemListForTutorial() {

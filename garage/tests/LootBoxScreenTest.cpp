@@ -15,6 +15,7 @@
 #include "app/store/EvolutionPopup.h"
 #include "app/store/LootBoxExPopup.h"
 #include "app/store/PF_GameData.h"
+#include "app/tutorial/TutorialTouchPopup.h"
 #include "app/widget/UIToggleButton.h"
 #include "garage/lootbox/LootBoxControls.h"
 #include "garage/lootbox/LootBoxRewardPopup.h"
@@ -334,14 +335,11 @@ TEST_F(LootBoxScreenTest, TheFreeBoxGrantsOneDrawAndRetriesALostAnswerWithTheSam
 }
 
 namespace {
-// A lesson dialog or the tap overlay as the tutorial's own would be opened: by name, with the
-// lesson's key or the tap's action as argument.
+// A lesson dialog as the tutorial opens one: by name, with the lesson's key as argument.
 struct LessonProbe : KelDialog {
     static inline std::vector<std::string> opened;
-    static inline std::function<void()> tap;
     void OnSet(const std::any& data) override {
         if (const auto* key = DataAs<std::string>(data)) opened.push_back(*key);
-        if (const auto* action = DataAs<std::function<void()>>(data)) tap = *action;
     }
 };
 void BuildProbe(GameObject& root) {
@@ -352,7 +350,7 @@ void BuildProbe(GameObject& root) {
 
 TEST_F(LootBoxScreenTest, TheLessonOpensTheFixedBoxWithoutTheServiceAndReturnsToTheLobby) {
     DialogRegistry::Register("TutoriaNpcType1Popup", &BuildProbe);
-    DialogRegistry::Register("TutorialTouchPopup", &BuildProbe);
+    TutorialTouchPopup::RegisterTemplate();
     LessonProbe::opened.clear();
     std::vector<std::pair<Events, std::string>> tutorial;
     Subscription sub = TutorialChannel::OnGameplayEvent.Subscribe([&](Events type, const std::string& arg) {
@@ -380,12 +378,9 @@ TEST_F(LootBoxScreenTest, TheLessonOpensTheFixedBoxWithoutTheServiceAndReturnsTo
     manager->DoHideMe("TutoriaNpcType1Popup");
     Engine::StepFrames(5);
     EXPECT_TRUE(screen->_tHandInput) << "the hand points at the box";
-    ASSERT_TRUE(IsOpen("TutorialTouchPopup"));
-    manager->DoHideMe("TutorialTouchPopup");
-    Engine::StepFrames(3);
-    ASSERT_TRUE(LessonProbe::tap);
-    LessonProbe::tap();
-    Engine::StepFrames(5);
+    ASSERT_TRUE(IsOpen(TutorialTouchPopup::DialogName));
+    manager->GetDialog(TutorialTouchPopup::DialogName)->GetComponent<TutorialTouchPopup>()->OnClicktint();
+    Engine::StepFrames(8);
     EXPECT_FALSE(screen->_tHandInput);
     const QV_O_CarItem* car = PF_PlayerData::GetCarItem("car_033");
     ASSERT_NE(car, nullptr);
