@@ -17,9 +17,17 @@
 #include "app/store/PF_GameData.h"
 #include "app/tutorial/TutorialTouchPopup.h"
 #include "app/widget/UIToggleButton.h"
+#include "garage/LobbyButtons.h"
 #include "garage/lootbox/LootBoxControls.h"
 #include "garage/lootbox/LootBoxRewardPopup.h"
+#include "app/popup/PopupLayout.h"
+#include "app/settings/SystemOption.h"
+#include "backend/gameplay/ServerClock.h"
 #include "platform/standins/AnalyticsRecorder.h"
+#include "platform/standins/RewardedAdsStandIn.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/time/Clock.h"
 #include "server/SqliteConnection.h"
 
@@ -408,4 +416,103 @@ TEST_F(LootBoxScreenTest, TheLessonOpensTheFixedBoxWithoutTheServiceAndReturnsTo
     EXPECT_EQ(std::count(tutorial.begin(), tutorial.end(), std::make_pair(Events::EnterLobby, std::string())), 1);
     EXPECT_TRUE(SentFunction("GrantLootBoxItem").empty());
     EXPECT_TRUE(Sent("SubtractUserVirtualCurrency").empty());
+}
+
+namespace {
+// A free-box button outside the lobby's side bar: its timer label and icon button.
+LootBoxButtonFree* FreeButton(Transform& parent) {
+    GameObject* root = PopupLayout::Rect("FreeBox", parent, {0, 0}, {200, 200});
+    auto* button = root->AddComponent<LootBoxButtonFree>();
+    button->_textTimer = PopupLayout::Label("Timer", root->transform(), {0, -80}, {200, 40}, 28, Color::white());
+    button->_buttonIcon = PopupLayout::MakeButton("Icon", root->transform(), {0, 0}, {160, 160}, Color::white(), "");
+    button->_imageIcon = button->_buttonIcon->gameObject()->GetComponent<Image>();
+    return button;
+}
+// The buttons sit on a canvas of their own.
+Transform& Host() {
+    static Ref<GameObject> canvas;
+    if (!canvas) {
+        canvas = GameObject::CreateUI("ButtonCanvas");
+        canvas->AddComponent<Canvas>();
+    }
+    return canvas->transform();
+}
+constexpr std::int64_t kMinute = 600'000'000LL;
+constexpr std::int64_t kSecond = 10'000'000LL;
+} // namespace
+
+TEST_F(LootBoxScreenTest, TheFreeBoxCountdownDropsHoursAndReadsOneSecondLow) {
+    ServerClock::Synchronise(638'400'000'000'000'000LL);   // early 2024, in ticks
+    SystemOption& option = GameController::Instance()->systemOption();
+    auto& contents = QV_Data::instance().gameContents;
+    const struct {
+        const char* what;
+        int delayMinutes;
+        std::int64_t agoTicks;   // -1: nothing stored
+        const char* first;       // "" : ready at once
+        const char* second;
+    } cases[] = {
+        {"never requested", 60, -1, "", ""},
+        {"59 min 30 s ago", 60, 59 * kMinute + 30 * kSecond, "00:29", "00:28"},
+        {"just requested", 60, 0, "59:59", "59:58"},
+        {"1 h 30 min left", 120, 30 * kMinute, "29:59", "29:58"},
+    };
+    for (const auto& c : cases) {
+        contents.adWatchDelay = c.delayMinutes;
+        if (c.agoTicks < 0) option.SaveTime("FreeLootbox", 0);
+        else option.SaveTime("FreeLootbox", ServerClock::ServerTime() - c.agoTicks);
+        LootBoxButtonFree* button = FreeButton(Host());
+        button->CheckForActivate(nullptr);
+        Engine::StepFrame();
+        if (!*c.first) {
+            EXPECT_TRUE(button->isReady()) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(button->isReady()) << c.what;
+        EXPECT_EQ(button->_textTimer->text, c.first) << c.what;
+        Engine::StepFrames(61);
+        EXPECT_EQ(button->_textTimer->text, c.second) << c.what;
+    }
+    // 00:29 → ready where 00:00 would show, 29 s later.
+    contents.adWatchDelay = 60;
+    option.SaveTime("FreeLootbox", ServerClock::ServerTime() - 59 * kMinute - 30 * kSecond);
+    LootBoxButtonFree* button = FreeButton(Host());
+    button->CheckForActivate(nullptr);
+    Engine::StepFrames(28 * 60 + 5);
+    EXPECT_EQ(button->_textTimer->text, "00:01");
+    EXPECT_FALSE(button->isReady());
+    Engine::StepFrames(62);
+    EXPECT_TRUE(button->isReady());
+    EXPECT_EQ(button->_textTimer->text, "00:01") << "00:00 is never shown";
+}
+
+TEST_F(LootBoxScreenTest, AnAdvertisementRequestStoresItsTimeWatchedOrNotAndOnlyAWatchedOneGivesTheBox) {
+    ServerClock::Synchronise(638'400'000'000'000'000LL);
+    SystemOption& option = GameController::Instance()->systemOption();
+    option.SaveTime("FreeLootbox", 0);
+    LootBoxButtonFree* button = FreeButton(Host());
+    int restarts = 0;
+    button->CheckForActivate([&] { ++restarts; });
+    Engine::StepFrame();
+    RewardedAdsStandIn::Shared().Initialize();
+
+    RewardedAdsStandIn::Shared().SetAvailable(false);
+    button->OnClickShowAd();
+    Engine::StepFrames(3);
+    EXPECT_EQ(option.GetSaveTime("FreeLootbox"), 0) << "no video: nothing stored";
+    EXPECT_EQ(restarts, 0);
+
+    RewardedAdsStandIn::Shared().SetAvailable(true);
+    RewardedAdsStandIn::Shared().SetOutcome(RewardedAdsStandIn::Outcome::Skipped);
+    button->OnClickShowAd();
+    Engine::StepFrames(10);
+    EXPECT_NE(option.GetSaveTime("FreeLootbox"), 0) << "stored when requested";
+    EXPECT_EQ(restarts, 1);
+    EXPECT_FALSE(IsOpen(LootBoxRewardPopup::DialogName));
+
+    RewardedAdsStandIn::Shared().SetOutcome(RewardedAdsStandIn::Outcome::Watched);
+    button->OnClickShowAd();
+    Engine::StepFrames(10);
+    EXPECT_EQ(restarts, 2);
+    EXPECT_TRUE(IsOpen(LootBoxRewardPopup::DialogName));
 }
