@@ -15,6 +15,7 @@
 #include "app/signin/PanelLogin.h"
 #include "game/DeveloperScenes.h"
 #include "garage/carstats/CarStatsController.h"
+#include "garage/lootbox/LootBoxControls.h"
 #include "game/LobbyScene.h"
 #include "racelobby/tutorial/TutorialTemplates.h"
 #include "app/dialog/DialogRegistry.h"
@@ -197,6 +198,7 @@ void GameBoot::RegisterTemplates() {
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
     CarStatsController::RegisterTemplates(); // the garage's stat panel ("GarageUI")
+    LootBoxScreen::RegisterTemplates();      // the paid loot-box screen and the free box
     AudioContainer::RegisterTemplate();
     Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
     Resources::RegisterTemplate("Prefabs/GameContainer/Canvas_UI", BuildCanvasUI, true);
