@@ -41,6 +41,7 @@
 #include "race/flow/RaceScenes.h"
 #include "racehud/RaceHudTemplates.h"
 #include "racelobby/RaceLobbyTemplates.h"
+#include "lobby/tier/TierChangeAnimPopup.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
@@ -164,6 +165,7 @@ void GameBoot::RegisterTemplates() {
     InstanceToastPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
+    TierChangeAnimPopup::RegisterTemplate(); // the tier-up dialog ("PopupCommon")
     // The story tutorial's lessons, tap overlay and lecture pictures.
     TutorialTemplates::Register();
     TermsOfUsePopup::RegisterTemplate();
