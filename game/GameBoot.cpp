@@ -42,6 +42,7 @@
 #include "racehud/RaceHudTemplates.h"
 #include "racelobby/RaceLobbyTemplates.h"
 #include "lobby/tier/TierChangeAnimPopup.h"
+#include "lobby/tier/TierInfoPopup.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
@@ -166,6 +167,7 @@ void GameBoot::RegisterTemplates() {
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
     TierChangeAnimPopup::RegisterTemplate(); // the tier-up dialog ("PopupCommon")
+    TierInfoPopup::RegisterTemplate();       // the tier dialog the race lobby's tier button opens
     // The story tutorial's lessons, tap overlay and lecture pictures.
     TutorialTemplates::Register();
     TermsOfUsePopup::RegisterTemplate();

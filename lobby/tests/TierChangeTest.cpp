@@ -1,9 +1,12 @@
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "app/popup/MissionRewardPopup.h"
 #include "app/store/PF_GameData.h"
 #include "lobby/tests/HudFixture.h"
 #include "lobby/tier/TierChangeAnimPopup.h"
+#include "lobby/tier/TierInfoPopup.h"
 #include "platform/ui/Button.h"
 
 using namespace drift;
@@ -41,10 +44,11 @@ protected:
             t.alias = std::string("Tier/") + names[id - 1];
             table.leagueTierInfoList.push_back(t);
         }
-        for (int id = 2; id <= 5; ++id)
+        for (int id = 1; id <= 5; ++id)
             table.tierUpInfoList.push_back({id, 3, data_ItemType::Type::Gem, "", id * 10, "", "", ""});
         table.tierUpInfoList.push_back({2, 12, data_ItemType::Type::Gem, "", 99, "", "", ""});
         TierChangeAnimPopup::RegisterTemplate();
+        TierInfoPopup::RegisterTemplate();
         DialogRegistry::Register(MissionRewardPopup::DialogName, [](GameObject& root) {
             root.EnsureRectTransform().StretchToParent();
             root.AddComponent<RewardProbe>()->SetDialogType(KelDialog::Type::Popup);
@@ -193,4 +197,103 @@ TEST_F(TierChangeTest, BronzeRaisesTheBestTierWithoutADialogAndAMonthWithoutARow
 
     // December takes the month-12 rows.
     EXPECT_EQ(data_TierUpInfo::Find(2, 202612)->rewardAmount, 99);
+}
+
+// The tier dialog, as the race lobby's tier button opens it.
+class TierInfoTest : public TierChangeTest {
+protected:
+    TierInfoPopup* Open() {
+        manager->DoShow(TierInfoPopup::DialogName, {}, true);
+        for (int i = 0; i < 60 && !(IsOpen(TierInfoPopup::DialogName) && Dialog() && Dialog()->gameObject()->activeInHierarchy()); ++i) Step();
+        Step(3);
+        return Dialog();
+    }
+    TierInfoPopup* Dialog() {
+        GameObject* root = manager->GetDialog(TierInfoPopup::DialogName);
+        return root ? root->GetComponent<TierInfoPopup>() : nullptr;
+    }
+    void Close() {
+        manager->DoHideMe(TierInfoPopup::DialogName);
+        Step(30);
+    }
+    // The shown cells of a list, by data index.
+    template <class Cell>
+    std::map<int, Cell*> Cells(RecyclingScroller& scroller) {
+        std::map<int, Cell*> out;
+        for (CellView* v : scroller.ActiveCellViews())
+            if (auto* c = dynamic_cast<Cell*>(v)) out[c->dataIndex] = c;
+        return out;
+    }
+    bool Badge(TierInfoPopup* p) { return p->_tTierRewardNotice && p->_tTierRewardNotice->activeInHierarchy(); }
+};
+
+TEST_F(TierInfoTest, RangesDailyRewardsAndTierUpStatesOfThePlayersSeason) {
+    Points(150);
+    PF_PlayerData::PlayerData.seasonData.maxTier = 2;
+    PF_PlayerData::PlayerData.attendationData.lastTierAttendDay = GameController::ServerDateTime().dayOfYear - 1;
+    TierInfoPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->_tierInfo->gameObject()->activeSelf()) << "the range tab first";
+    EXPECT_FALSE(popup->_tierRewardDay->gameObject()->activeSelf());
+    EXPECT_EQ(popup->_textCurPoint->text, "150");
+    EXPECT_EQ(popup->_textCurRack->text, "Tier/Sliver");
+    EXPECT_EQ(popup->_tierInfo->_textTierValue[0]->text, "0~99");
+    EXPECT_EQ(popup->_tierInfo->_textTierValue[4]->text, "400~") << "the last tier has no upper bound";
+    EXPECT_TRUE(Badge(popup)) << "the daily reward is not taken today";
+
+    popup->_toggleTierRewardDay->SetIsOn(true);
+    EXPECT_TRUE(popup->_tierRewardDay->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->_tierInfo->gameObject()->activeSelf());
+    Step(3);
+    auto days = Cells<TierRewardDayListItem>(*popup->_tierRewardDay->_tierRewardList->_scroller);
+    ASSERT_TRUE(days.count(1));
+    EXPECT_TRUE(days[1]->_glow->activeSelf()) << "the player's tier glows";
+    ASSERT_TRUE(days.count(0));
+    EXPECT_FALSE(days[0]->_glow->activeSelf());
+    EXPECT_NEAR(popup->_tierRewardDay->_tierRewardList->_scrollFactor, 0.25f, 1e-5);
+
+    popup->_toggleTierRewardGrade->SetIsOn(true);
+    Step(3);
+    auto grades = Cells<TierRewardGradeListItem>(*popup->_tierRewardGrade->_tierRewardGradeList->_scroller);
+    ASSERT_GE(grades.size(), 4u);
+    const std::string reached = "Tier reached", challenge = "Challenge";
+    struct Row { int index; std::string state; bool stateOn, glow; };
+    for (const Row& r : {Row{0, reached, true, false}, Row{1, reached, true, false}, Row{2, challenge, false, true},
+                         Row{3, "", false, false}}) {
+        ASSERT_TRUE(grades.count(r.index)) << r.index;
+        EXPECT_EQ(grades[r.index]->_textState->text, r.state) << r.index;
+        EXPECT_EQ(grades[r.index]->_goState->activeSelf(), r.stateOn) << r.index;
+        EXPECT_EQ(grades[r.index]->_goGlow->activeSelf(), r.glow) << r.index;
+    }
+    Close();
+
+    // Taken today: no badge.
+    PF_PlayerData::PlayerData.attendationData.lastTierAttendDay = GameController::ServerDateTime().dayOfYear;
+    popup = Open();
+    EXPECT_FALSE(Badge(popup));
+    Close();
+
+    // December's season: the month-12 rows.
+    PF_PlayerData::PlayerData.seasonData.seasonDate = 202312;
+    popup = Open();
+    ASSERT_EQ(popup->_tierRewardGrade->_tierRewardGradeList->_dataList.size(), 1u);
+    EXPECT_EQ(popup->_tierRewardGrade->_tierRewardGradeList->_dataList[0].rewardAmount, 99);
+    Close();
+}
+
+TEST_F(TierInfoTest, WithoutAnOwnEntryOnlyTheRangesAndOneTierRowScrollsToTheStart) {
+    PF_GameData::totalLeaderboard.clear();
+    PF_GameData::UpdateMyPosition();
+    TierInfoPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->_tierInfo->_textTierValue[1]->text, "100~199");
+    EXPECT_FALSE(popup->_tierInfo->_rtCheck->activeSelf());
+    EXPECT_EQ(popup->_textCurPoint->text, "");
+    EXPECT_TRUE(popup->_tierRewardDay->_tierRewardList->_dataList.empty() ||
+                popup->_tierRewardDay->_tierRewardList->_scroller->ActiveCellViews().empty());
+    EXPECT_TRUE(popup->_tierRewardGrade->_tierRewardGradeList->_dataList.empty());
+    Close();
+    struct Case { int id, rows; float factor; };
+    for (const Case& c : {Case{1, 1, 0}, Case{1, 5, 0}, Case{3, 5, 0.5f}, Case{5, 5, 1}})
+        EXPECT_FLOAT_EQ(TierRewardDayList::ScrollFactor(c.id, c.rows), c.factor) << c.id << "/" << c.rows;
 }
