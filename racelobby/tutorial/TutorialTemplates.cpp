@@ -60,7 +60,8 @@ Lesson* LessonBase(GameObject& root) {
     PopupLayout::Tint("Dim", root.transform(), Color(0, 0, 0, 0.3f))->raycastTarget = false;
     GameObject* npc = GameObject::CreateUI("NPC", &root.transform());
     RectTransform* rt = npc->rectTransform();
-    rt->anchorMin = rt->anchorMax = Vector2(0, 0);
+    // Its bottom edge stands on the bottom bar (y 0 is the bar's top in the lesson's layout).
+    rt->anchorMin = rt->anchorMax = Vector2(0, 140.0f / 1080);
     rt->pivot = Vector2(0, 0);
     rt->sizeDelta = Vector2(1920, 460);
     rt->anchoredPosition = Vector2(TutoriaNpcType1Popup::NpcHiddenX, 0);
@@ -91,9 +92,9 @@ void BuildType3(GameObject& root) {
     lesson->_goMessageBG = bubble.bg;
     lesson->_textMessage = bubble.text;
     lesson->_rtContinue = bubble.arrow;
-    Image* frame = Decor("Lecture", root.transform(), {0, 200}, {940, 520}, Color(0.1f, 0.1f, 0.14f, 0.95f));
+    Image* frame = Decor("Lecture", root.transform(), {0, 250}, {900, 460}, Color(0.1f, 0.1f, 0.14f, 0.95f));
     lesson->_goLecture = frame->gameObject();
-    lesson->_rootLecture = PopupLayout::Rect("RootLecture", frame->gameObject()->transform(), {0, 0}, {900, 480});
+    lesson->_rootLecture = PopupLayout::Rect("RootLecture", frame->gameObject()->transform(), {0, 0}, {860, 420});
     TapArea(root, lesson);
 }
 
@@ -103,8 +104,8 @@ void BuildType2(GameObject& root) {
     lesson->_goMessageBGQuenna = guide.bg;
     lesson->_textMessageQuenna = guide.text;
     lesson->_rtContinue = guide.arrow;
-    lesson->_goRightRival = Character("RightRival", root.transform(), {760, -320}, kRival, "Rival");
-    Bubble rival = MakeBubble("MessageBGRival", root.transform(), {230, -60}, {800, 220});
+    lesson->_goRightRival = Character("RightRival", root.transform(), {760, -180}, kRival, "Rival");
+    Bubble rival = MakeBubble("MessageBGRival", root.transform(), {250, 80}, {760, 200});
     rival.arrow->SetActive(false);
     lesson->_goMessageBGRival = rival.bg;
     lesson->_textMessageRival = rival.text;
@@ -129,7 +130,7 @@ const std::vector<std::string>& TutorialTemplates::LectureNames() {
 void TutorialTemplates::AddLecture(const std::string& name) {
     Pools::Create(LecturePool)->AddItem(name, [name](GameObject& root) {
         RectTransform& rt = root.EnsureRectTransform();
-        rt.sizeDelta = Vector2(860, 460);
+        rt.sizeDelta = Vector2(820, 400);
         Image* picture = root.AddComponent<Image>();
         picture->color = PlaceholderArt::ColorFor(name);
         picture->raycastTarget = false;
