@@ -48,6 +48,8 @@
 #include "race/flow/RaceScenes.h"
 #include "racehud/RaceHudTemplates.h"
 #include "racelobby/RaceLobbyTemplates.h"
+#include "lobby/tier/TierChangeAnimPopup.h"
+#include "lobby/tier/TierInfoPopup.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
@@ -190,6 +192,8 @@ void GameBoot::RegisterTemplates() {
     TicketShopPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
+    TierChangeAnimPopup::RegisterTemplate(); // the tier-up dialog ("PopupCommon")
+    TierInfoPopup::RegisterTemplate();       // the tier dialog the race lobby's tier button opens
     // The story tutorial's lessons, tap overlay and lecture pictures.
     TutorialTemplates::Register();
     MissionRewardPopup::RegisterTemplates();
