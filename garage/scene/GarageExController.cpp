@@ -95,7 +95,24 @@ void GarageExController::InitScene() {
         }
         _carStatsController->DoHide();
     }
-    if (onCarListBuild) onCarListBuild(_carId);
+    // The carousel views the start car once it has jumped to it; without one the car is viewed at once.
+    if (_carList) {
+        Ref<GarageExController> self(this);
+        _carList->Build(
+            [self](const std::string& id) {
+                if (self) self->DoSpawnCar(id);
+            },
+            [self](const std::string& id) {
+                if (self) self->OnSelectCar(id);
+            },
+            _carId);
+    } else {
+        DoSpawnCar(_carId);
+    }
+}
+
+void GarageExController::RefreshCarList() {
+    if (_carList) _carList->DoRefresh(_nowSelectCar);
 }
 
 void GarageExController::DoSpawnCar(const std::string& carId) {
@@ -125,7 +142,7 @@ void GarageExController::OnSelectCar(const std::string& carId) {
     // Only a created car can become the race car, whoever asks.
     if (!Created(PF_PlayerData::GetCarItem(carId))) return;
     _nowSelectCar = carId;
-    if (onCarListRefresh) onCarListRefresh(_nowSelectCar);
+    RefreshCarList();
     Sfx(Sound::Click);
 }
 
@@ -179,14 +196,14 @@ void GarageExController::HandleCarUpgrade(const std::string& arg) {
 
 Routine GarageExController::RefreshLater() {
     co_await Seconds(0.5);
-    if (onCarListRefresh) onCarListRefresh(_nowSelectCar);
+    RefreshCarList();
 }
 
 void GarageExController::RequestGarageInfo() {
     Ref<GarageExController> self(this);
     PF_PlayerData::GetUserReadOnlyData({"Garage"}, [self](const GetUserDataResult&) {
         if (!self) return;
-        if (self->onCarListRefresh) self->onCarListRefresh(self->_nowSelectCar);
+        self->RefreshCarList();
         self->OnCarShowZone(self->_carIdShowZone, true);
     });
 }

@@ -4,6 +4,7 @@
 
 #include "app/overlay/GameplayChannels.h"
 #include "backend/data/QV_PlayerData.h"
+#include "garage/carlist/GarageExCarList.h"
 #include "garage/carstats/CarStatsController.h"
 #include "garage/scene/GarageExUpgradeWorking.h"
 #include "platform/core/Core.h"
@@ -21,6 +22,7 @@ public:
     drift::Ref<drift::GameObject> _tHUD, _trRootCar, _trRootObject, _trRootNpc;
     drift::Ref<drift::GameObject> _tCar;
     drift::Ref<CarStatsController> _carStatsController;
+    drift::Ref<GarageExCarList> _carList;
     drift::Ref<GarageExUpgradeWorking> _garageExUpgradeWorking;
     drift::RoutineHandle _IERotatePlatform;
 
@@ -29,10 +31,6 @@ public:
     std::string _nowSelectCar;
     QV_PlayerCarData _preCarData;
 
-    // The carousel's hooks while it is not part of the scene: the view refresh of the in-use
-    // marks and the jump that views a car (both may be empty).
-    std::function<void(const std::string&)> onCarListRefresh;
-    std::function<void(const std::string&)> onCarListBuild;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -67,6 +65,7 @@ public:
 
 private:
     void InitScene();
+    void RefreshCarList();
     void OpenLeaveFailure();
     drift::Routine RotatePlatform();
     drift::Routine RefreshLater();

@@ -1,5 +1,6 @@
 #include "garage/scene/GarageExScene.h"
 
+#include "garage/carlist/GarageExCarList.h"
 #include "garage/carstats/CarStatsController.h"
 #include "garage/scene/GarageExController.h"
 #include "platform/scene3d/Camera.h"
@@ -8,6 +9,9 @@
 #include "platform/scene3d/MeshBuilder.h"
 #include "platform/scene3d/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
 
 using namespace drift;
 
@@ -73,6 +77,24 @@ GarageExController* GarageExScene::Build() {
     rootNpc->rectTransform()->pivot = {0, 0};
     rootNpc->rectTransform()->sizeDelta = {900, 700};
 
+    // The carousel along the bottom: a looping horizontal recycling list.
+    GarageExCarListItem::RegisterTemplate();
+    GameObject* listGo = UiRect("CarList", ui, {0, 0}, {1, 0});
+    listGo->rectTransform()->pivot = {0.5f, 0};
+    listGo->rectTransform()->sizeDelta = {0, 320};
+    listGo->AddComponent<Image>()->color = Color(0, 0, 0, 0.35f);
+    listGo->AddComponent<RectMask2D>();
+    auto* rect = listGo->AddComponent<ScrollRect>();
+    rect->vertical = false;
+    rect->horizontal = true;
+    auto* scroller = listGo->AddComponent<RecyclingScroller>();
+    scroller->scrollDirection = ScrollDirection::Horizontal;
+    scroller->loop = true;
+    auto* carList = listGo->AddComponent<GarageExCarList>();
+    carList->_prefabLink = Resources::Load(GarageExCarListItem::TemplateName);
+    carList->_scroller = scroller;
+
+    controller->_carList = carList;
     controller->_tHUD = hud;
     controller->_trRootCar = rootCar;
     controller->_trRootObject = platform;
