@@ -53,6 +53,8 @@ void GarageExController::OnGameplayEventReceived(GameplayEventTypes type, const 
     case Types::GarageUpgradeCar: HandleCarUpgrade(arg); break;
     case Types::GarageCarListRefresh: OnSelectCar(_nowSelectCar); break;
     case Types::GarageOpenUpgrade: OnOpenUpgradePopup(_nowSelectCar); break;
+    case Types::EvolutionStart: HandleCarEvolution(arg); break;
+    case Types::TutorialEvolutionStart: HandleTutorialCarEvolution(); break;
     default: break; // 40, 46 and 47 change nothing
     }
 }
@@ -197,6 +199,28 @@ void GarageExController::HandleCarUpgrade(const std::string& arg) {
 Routine GarageExController::RefreshLater() {
     co_await Seconds(0.5);
     RefreshCarList();
+}
+
+void GarageExController::HandleCarEvolution(const std::string& carId) {
+    if (!_evolutionController) return;
+    Ref<GarageExController> self(this);
+    _evolutionController->StartEvolution(carId, [self] {
+        if (self) self->AfterEvolution();
+    });
+}
+
+void GarageExController::HandleTutorialCarEvolution() {
+    if (!_evolutionController) return;
+    Ref<GarageExController> self(this);
+    _evolutionController->StarttutorialEvolution([self] {
+        if (self) self->AfterEvolution();
+    });
+}
+
+void GarageExController::AfterEvolution() {
+    RefreshCarList();
+    OnCarShowZone(_carIdShowZone, true);
+    if (_carStatsController) _carStatsController->OnContentsShow();
 }
 
 void GarageExController::RequestGarageInfo() {

@@ -6,6 +6,7 @@
 #include "backend/data/QV_PlayerData.h"
 #include "garage/carlist/GarageExCarList.h"
 #include "garage/carstats/CarStatsController.h"
+#include "garage/evolution/EvolutionController.h"
 #include "garage/scene/GarageExUpgradeWorking.h"
 #include "platform/core/Core.h"
 
@@ -23,6 +24,7 @@ public:
     drift::Ref<drift::GameObject> _tCar;
     drift::Ref<CarStatsController> _carStatsController;
     drift::Ref<GarageExCarList> _carList;
+    drift::Ref<EvolutionController> _evolutionController;
     drift::Ref<GarageExUpgradeWorking> _garageExUpgradeWorking;
     drift::RoutineHandle _IERotatePlatform;
 
@@ -43,6 +45,8 @@ public:
     void HandleCarRotate(bool rotate);
     void HandleCarUpgrade(const std::string& arg);
     void RequestGarageInfo();
+    void HandleCarEvolution(const std::string& carId);
+    void HandleTutorialCarEvolution();
 
     // The carousel's view callback: drops the car onto the turntable and shows its stats.
     void DoSpawnCar(const std::string& carId);
@@ -66,6 +70,7 @@ public:
 private:
     void InitScene();
     void RefreshCarList();
+    void AfterEvolution();
     void OpenLeaveFailure();
     drift::Routine RotatePlatform();
     drift::Routine RefreshLater();

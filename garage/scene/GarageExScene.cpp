@@ -33,6 +33,7 @@ GarageExController* GarageExScene::Build() {
     GameObject* controllerGo = GameObject::Create("GarageExController");
     auto* controller = controllerGo->AddComponent<GarageExController>();
     auto* working = controllerGo->AddComponent<GarageExUpgradeWorking>();
+    controller->_evolutionController = controllerGo->AddComponent<EvolutionController>();
 
     GameObject* camGo = GameObject::Create("GarageCamera");
     camGo->SetTag("MainCamera");

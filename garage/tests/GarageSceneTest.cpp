@@ -75,6 +75,17 @@ TEST_F(GarageSceneTest, WorkingTurnRunsUntilStoppedThenTurnsBack) {
     EXPECT_EQ(Refreshed(), "car_001");
 }
 
+TEST_F(GarageSceneTest, TutorialEvolutionTurnsForItsFullWorkingTimeWithoutAServer) {
+    using Types = PF_GamePlay::GameplayEventTypes;
+    GarageExController::RaiseGameplayEvent(Types::TutorialEvolutionStart, "");
+    EXPECT_EQ(Refreshed(), "car_001"); // the garage's callback runs at once
+    EXPECT_TRUE(controller->IsRotating());
+    StepReal(84); // 1.4 s
+    EXPECT_TRUE(controller->IsRotating());
+    StepReal(12);
+    EXPECT_FALSE(controller->IsRotating());
+}
+
 TEST_F(GarageSceneTest, LeavingUnchangedGoesToTheLobbyWithoutARequest) {
     controller->HandleRequestLeaveGarage();
     EXPECT_EQ(flow->calls, std::vector<std::string>{"RequestSceneChange(ScMainLobby, 0)"});
