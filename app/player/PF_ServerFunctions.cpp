@@ -183,7 +183,7 @@ void PF_PlayerData::UpgradeCar(const std::string& carId, QV_CarStats::PartsType 
             SetBalance("GC", result->resultBalance.Balance);
             Call(callBack, true);
         },
-        nullptr, FalseThenReport(callBack));
+        [callBack] { Call(callBack, false); }, FalseThenReport(callBack));
 }
 
 void PF_PlayerData::EvolutionCar(const std::string& carId, int carRarity, std::function<void(bool)> callBack) {
@@ -196,7 +196,7 @@ void PF_PlayerData::EvolutionCar(const std::string& carId, int carRarity, std::f
             SetBalance("GC", result->resultBalance.Balance);
             Call(callBack, true);
         },
-        nullptr, FalseThenReport(callBack));
+        [callBack] { Call(callBack, false); }, FalseThenReport(callBack));
 }
 
 void PF_PlayerData::SendMail(int id) {
