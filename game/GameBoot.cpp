@@ -15,6 +15,7 @@
 #include "app/signin/PanelLogin.h"
 #include "garage/carstats/CarStatsController.h"
 #include "game/LobbyScene.h"
+#include "racelobby/tutorial/TrackTutorialController.h"
 #include "racelobby/tutorial/TutorialTemplates.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
@@ -166,6 +167,8 @@ void GameBoot::RegisterTemplates() {
     RewardPopup::RegisterTemplates();
     // The story tutorial's lessons, tap overlay and lecture pictures.
     TutorialTemplates::Register();
+    // Story races (tutorial step below 8) get their lessons at track entry.
+    TrackTutorialController::InstallIntoRaceFlow();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
