@@ -13,6 +13,7 @@
 #include "app/popup/TermsOfUsePopup.h"
 #include "app/signin/AuthenticationController.h"
 #include "app/signin/PanelLogin.h"
+#include "game/DeveloperScenes.h"
 #include "garage/carstats/CarStatsController.h"
 #include "game/LobbyScene.h"
 #include "racelobby/tutorial/TrackTutorialController.h"
@@ -22,6 +23,7 @@
 #include "app/overlay/DialogCanvasController.h"
 #include "app/overlay/HudFlow.h"
 #include "app/popup/InstanceToastPopup.h"
+#include "app/popup/MissionRewardPopup.h"
 #include "app/popup/RewardPopup.h"
 #include "app/popup/SystemToastPopup.h"
 #include "app/popup/ToastPopup.h"
@@ -29,6 +31,9 @@
 #include "app/scene/SceneController.h"
 #include "app/scene/VSCarUI.h"
 #include "app/scene/VSController.h"
+#include "lobby/guide/NpcGuidePanel.h"
+#include "garage/TicketShopPopup.h"
+#include "garage/shop/ShopTemplates.h"
 #include "lobby/hud/HudCanvas.h"
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudFlow.h"
@@ -39,6 +44,7 @@
 #include "platform/ui/PlaceholderArt.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "race/flow/RaceResultPopup.h"
 #include "race/flow/RaceScenes.h"
 #include "racehud/RaceHudTemplates.h"
 #include "racelobby/RaceLobbyTemplates.h"
@@ -157,18 +163,39 @@ void BuildLoadingBar(GameObject& root) {
 
 } // namespace
 
+void GameBoot::InstallGuideReaction() {
+    // The race result's guide reaction: the lobby's guide panel on the race screen.
+    NpcGuidePanel::RegisterTemplate();
+    RaceResultPopup::Guide().show = [](GameObject& panel, int aniType, float messageTime, int leaguePoints,
+                                       bool needStartAnim, std::function<void()> then) {
+        NpcGuidePanel* guide = panel.GetComponent<NpcGuidePanel>();
+        if (!guide) {
+            if (then) then();
+            return;
+        }
+        guide->DoShow(NpcGuidePanel::ContentsType::Race, static_cast<NpcGuidePanel::AniType>(aniType),
+                      NpcGuidePanel::PopupData{messageTime, leaguePoints}, needStartAnim, std::move(then));
+    };
+    RaceResultPopup::Guide().hide = [](GameObject& panel) {
+        if (NpcGuidePanel* guide = panel.GetComponent<NpcGuidePanel>()) guide->DoHide();
+    };
+}
+
 void GameBoot::RegisterTemplates() {
     // The overlay and the scene switcher reach the HUD of Canvas_UI through this.
     HudFlow::SetCurrent(std::make_shared<TopHudFlow>());
     ToastPopup::RegisterTemplate();
     SystemToastPopup::RegisterTemplate();
     InstanceToastPopup::RegisterTemplate();
+    TicketShopPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
     // The story tutorial's lessons, tap overlay and lecture pictures.
     TutorialTemplates::Register();
     // Story races (tutorial step below 8) get their lessons at track entry.
     TrackTutorialController::InstallIntoRaceFlow();
+    MissionRewardPopup::RegisterTemplates();
+    InstallGuideReaction();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
@@ -177,6 +204,8 @@ void GameBoot::RegisterTemplates() {
     Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
     Resources::RegisterTemplate("Prefabs/GameContainer/Canvas_UI", BuildCanvasUI, true);
     Resources::RegisterTemplate("Prefabs/UI/LoadingBar", BuildLoadingBar, true);
+    // The shop, its sale popup and the deals' placeholder pictures.
+    ShopTemplates::Register();
     // Placeholder flags, the size of the versus rows' icon, until real pictures exist.
     for (const std::string& code : GlobalStrings::NATIONS) {
         TextureLibrary::Register("Icons/Flag/" + code, [code] {
@@ -199,6 +228,7 @@ void GameBoot::RegisterScenes() {
     RaceHudTemplates::Register();
     RaceLobbyTemplates::Register();
     ToolkitDemoScene::Register(); // developer scene of the toolkit (drift --toolkit-demo)
+    DeveloperScenes::Register();  // the tool and test scenes, in a developer build only
 }
 
 void GameBoot::BuildSplashScene() {

@@ -15,6 +15,8 @@ public:
     // "Prefabs/UI/LoadingBar", and the textures "Icons/Flag/" + each nation code;
     // installs the top HUD (lobby/hud) as the overlay's and switcher's HudFlow.
     static void RegisterTemplates();
+    // The race result's guide reaction (RaceResultPopup::Guide) through the lobby's guide panel.
+    static void InstallGuideReaction();
 
     static void BuildSplashScene();
     static void BuildLoginScene();

@@ -13,6 +13,8 @@
 #include "garage/TicketChargeUpdate.h"
 #include "platform/l10n/Localization.h"
 #include "platform/pool/Pools.h"
+#include "platform/scene3d/ParticleSystem.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -126,14 +128,36 @@ SaleContoller* SaleContoller::DoSpawn(Transform* parent, bool canShow) {
 }
 
 void SaleContoller::CheckForActivate(bool active) {
-    if (active) DoShow();
-    else DoHide();
+    if (_goContents) _goContents->SetActive(active);
+    DoShow();
+}
+
+void SaleContoller::DoHide() {
+    if (_particleFx) _particleFx->emission.enabled = true;
+    SideButton::DoHide();
 }
 
 void SaleContoller::OnClickSaleIcon() {
     if (PF_GamePlay::isRaceTime) return RaceTimeToast();
     AudioManager::Instance()->PlaySound(AudioManager::SoundName::Click);
-    GameController::Instance()->shopItemController().OnClickIcon();
+    ShopItemController& sale = GameController::Instance()->shopItemController();
+    sale.CheckShopSaleIcon();
+    sale.OnClickIcon();
+}
+
+Routine SaleContoller::IEShinyEffect() {
+    co_await Seconds(1);
+    for (;;) {
+        ++_shines;
+        if (_shinyEffect) {
+            _shinyEffect->SetActive(true);
+            Ref<GameObject> fx(_shinyEffect);
+            Tween::DelayedCall(1.0f, [fx] {
+                if (GameObject* go = fx.Get()) go->SetActive(false);
+            }).SetLink(_shinyEffect);
+        }
+        co_await Seconds(3.5f);
+    }
 }
 
 // ---- TicketStation ----

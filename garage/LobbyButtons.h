@@ -5,6 +5,7 @@
 #include "garage/SideButton.h"
 
 namespace drift {
+class ParticleSystem;
 class Text;
 class Button;
 class Image;
@@ -50,11 +51,19 @@ private:
 // The limited-sale side button ("HudButton_Sale").
 class SaleContoller : public SideButton {
 public:
+    drift::RectTransform* _rtContents = nullptr;
+    drift::ParticleSystem* _particleFx = nullptr;
+
     // None when `canShow` is false or there is no pool.
     static SaleContoller* DoSpawn(drift::Transform* parent, bool canShow);
-    // Shows the contents with their drop-in, or hides them.
+    // The contents shown or hidden by `active`, then their drop-in.
     void CheckForActivate(bool active);
+    // The particle emission on, the contents hidden.
+    void DoHide();
+    // During a race "Notice/str_RaceTime"; else "Click" and the popup of the offer chosen anew.
     void OnClickSaleIcon();
+    // Nothing starts it: 1 s, then the shine sweep every 3.5 s for as long as it runs.
+    drift::Routine IEShinyEffect();
 };
 
 // A ticket-station side button; the side bar only ever returns one to its pool.

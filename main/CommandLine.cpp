@@ -51,6 +51,10 @@ void Declare(CLI::App& app, DriftOptions& o) {
         ->group(run);
     app.add_flag("--toolkit-demo", o.toolkitDemo, "Run the toolkit's scene (circle, curve, road) instead of the game")
         ->group(run);
+    app.add_option("--tool-scene", o.toolScene,
+                   "Developer build: run the tool or test scene NAME instead of the game ('list' prints them)")
+        ->type_name("NAME")
+        ->group(run);
     CLI::Option* race =
         app.add_option("--race", o.raceTrack, "Straight into the race of the data table's track TRACK_ID (no ticket spent)")
             ->type_name("TRACK_ID")

@@ -11,6 +11,7 @@ struct DriftOptions {
     int width = 1280, height = 720;
     bool testScreen = false;
     bool toolkitDemo = false;
+    std::string toolScene; // --tool-scene: a developer build's tool or test scene ("list": print them)
     std::filesystem::path dataDir;    // empty: the default data folder; else absolute
     std::filesystem::path contentDir; // empty: the default content root; else absolute
     bool trace = false;

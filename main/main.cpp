@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "game/DeveloperScenes.h"
 #include "game/GameBoot.h"
 #include "game/RaceDevStart.h"
 #include "racelobby/tutorial/LessonDevStart.h"
@@ -22,6 +23,7 @@
 #include "platform/render/Display.h"
 #include "platform/trace/Trace.h"
 #include "server/LocalService.h"
+#include "tools/scenes/ToolScenes.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
@@ -120,6 +122,21 @@ int main(int argc, char** argv) {
     if (opt.testScreen) {
         DevTestScreen::Register();
         SceneManager::LoadScene(DevTestScreen::kSceneName);
+    } else if (!opt.toolScene.empty()) {
+        GameBoot::RegisterScenes();
+        if (!DeveloperScenes::Enabled()) {
+            std::fprintf(stderr, "drift: tool scenes exist only in the developer build (./scripts/play --developer)\n");
+            return 2;
+        }
+        if (opt.toolScene == "list") {
+            for (const auto& e : ToolScenes::All()) std::printf("%s  %s\n", e.name.c_str(), e.description.c_str());
+            return 0;
+        }
+        if (!ToolScenes::Has(opt.toolScene)) {
+            std::fprintf(stderr, "drift: no tool scene '%s' (--tool-scene list prints them)\n", opt.toolScene.c_str());
+            return 2;
+        }
+        SceneManager::LoadScene(opt.toolScene);
     } else if (opt.toolkitDemo) {
         GameBoot::RegisterScenes();
         SceneManager::LoadScene(ToolkitDemoScene::kSceneName);

@@ -463,7 +463,8 @@ void RaceHudTemplates::BuildRaceResultPopup(GameObject& root) {
     Image* panel = PopupLayout::Panel("Panel", root.transform(), {0, 0}, {1100, 640}, Color(0.1f, 0.12f, 0.2f, 0.95f));
     Transform& p = panel->gameObject()->transform();
     popup->_tFxParent = PopupLayout::Rect("Fx", p, {0, 200}, {10, 10});
-    // No guide root until the guide panel lands in "CommonUI": the result starts 0.1 s after the show.
+    // The guide panel's root, left of the rows (the game installs the guide's reaction).
+    popup->_tRootNpc = PopupLayout::Rect("Npc", root.transform(), {-700, -80}, {10, 10});
     for (int i = 0; i < 4; ++i) {
         GameObject* row = PopupLayout::Rect("Row" + std::to_string(i), p, {0, 250.0f - 70.0f * i}, {900, 60});
         auto* cell = row->AddComponent<RaceResultPopupItem>();

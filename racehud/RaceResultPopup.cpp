@@ -138,10 +138,30 @@ void RaceResultPopup::OnShow() {
     if (Text* t = _textOneMore.Get())
         t->text = Localization::Translate(_isWin ? "Popup/str_RaceResultOneMore" : "Popup/str_Replay");
 
-    // The guide's reaction; with no guide root (or no guide panel in the pool) the result
-    // still starts 0.1 s of real time later, on a ranked win too.
+    // The guide's reaction. With no guide root, no guide panel in the pool or no reaction
+    // installed, the result still starts 0.1 s of real time later, on a ranked win too.
     if (GameObject* root = _tRootNpc.Get()) _npcGuide = Pools::Spawn("CommonUI", "NpcGuidePanel", &root->transform());
-    AfterRealTime(0.1f, [this] { ShowResult(); });
+    GameObject* guide = _npcGuide.Get();
+    const GuideReaction& reaction = Guide();
+    if (!guide || !reaction.show) {
+        AfterRealTime(0.1f, [this] { ShowResult(); });
+    } else if (_isWin && PF_GamePlay::RaceType == UB_RACE_TYPE::Tournament) {
+        // A ranked win goes on only when the Win presentation calls back.
+        Ref<RaceResultPopup> self(this);
+        reaction.show(*guide, GuideWin, 0.3f, PF_GamePlay::RaceResult_LP_Point, false, [self] {
+            RaceResultPopup* popup = self.Get();
+            GameObject* panel = popup ? popup->_npcGuide.Get() : nullptr;
+            if (!panel) return;
+            Guide().show(*panel, GuideHappy, 0.5f, 0, false, nullptr);
+            popup->AfterRealTime(0.1f, [popup] { popup->ShowResult(); });
+        });
+    } else if (_isWin) {
+        reaction.show(*guide, GuideHappy, 0.3f, 0, true, nullptr);
+        AfterRealTime(0.1f, [this] { ShowResult(); });
+    } else {
+        AfterRealTime(0.1f, [this] { ShowResult(); });   // started before the Sad presentation
+        reaction.show(*guide, GuideSad, 0.3f, 0, true, nullptr);
+    }
 
     if (GameController* gc = GameController::Instance()) gc->bkEvents().SendPlayerDataLog();
 }
@@ -196,6 +216,11 @@ Routine RaceResultPopup::IEShowRows() {
             UpdateItem(*cell, static_cast<int>(i) + 1, _resultDataList[i]);
             cell->transform().SetLocalScale(Vector3(1, 0.1f, 1));
             Tween::ScaleY(&cell->transform(), 1.0f, 0.3f);
+            // A full turn about the horizontal axis: half a turn, twice, each adding to the last.
+            cell->transform().SetLocalEulerAngles({0, 0, 0});
+            Tween::LocalRotate(&cell->transform(), {180, 0, 0}, 0.3f, RotateMode::FastBeyond360)
+                .SetRelative()
+                .SetLoops(2, LoopType::Incremental);
             co_await Seconds(0.2);
         } else {
             cell->gameObject()->SetActive(false);
@@ -318,8 +343,16 @@ void RaceResultPopup::OnClickOneMore() {
     }
 }
 
+RaceResultPopup::GuideReaction& RaceResultPopup::Guide() {
+    static GuideReaction reaction;
+    return reaction;
+}
+
 void RaceResultPopup::OnHide() {
-    if (GameObject* guide = _npcGuide.Get()) Pools::Despawn(guide);
+    if (GameObject* guide = _npcGuide.Get()) {
+        if (Guide().hide) Guide().hide(*guide);
+        Pools::Despawn(guide);
+    }
     _npcGuide = {};
     _audioBubble.Stop();
 }

@@ -38,6 +38,8 @@ bool IsIdText(const std::string& text) {
 void AccountOperations::Register(OperationTable& table) {
     table.Add("/Client/LoginWithCustomID", Auth::None, OperationTable::Writes::WhenNeeded, LoginWithCustomID);
     table.Add("/Client/LoginWithGoogleAccount", Auth::None, OperationTable::Writes::WhenNeeded, LoginWithGoogleAccount);
+    table.Add("/Client/LoginWithAndroidDeviceID", Auth::None, OperationTable::Writes::WhenNeeded, LoginWithAndroidDeviceID);
+    table.Add("/Client/UnlinkAndroidDeviceID", Auth::SessionTicket, true, UnlinkAndroidDeviceID);
     table.Add("/Client/LoginWithGameCenter", Auth::None, OperationTable::Writes::WhenNeeded, LoginWithGameCenter);
     table.Add("/Client/UpdateUserTitleDisplayName", Auth::SessionTicket, true, UpdateUserTitleDisplayName);
     table.Add("/Client/LinkGoogleAccount", Auth::SessionTicket, true, LinkGoogleAccount);
@@ -128,6 +130,30 @@ Json AccountOperations::LoginWithCustomID(OperationContext& ctx) {
 Json AccountOperations::LoginWithGoogleAccount(OperationContext& ctx) {
     std::string code = ctx.request.String("ServerAuthCode", 512);
     return Login(ctx, PlayerAccounts::kGoogle, GoogleIdFromAuthCode(code), "Google");
+}
+
+namespace {
+void RequireDeveloperMode(const OperationContext& ctx) {
+    if (!ctx.env.developerMode)
+        throw ApiError(ErrorCode::APINotEnabledForGameClientAccess, "This API method is not enabled for game clients");
+}
+} // namespace
+
+Json AccountOperations::LoginWithAndroidDeviceID(OperationContext& ctx) {
+    RequireDeveloperMode(ctx);
+    std::string deviceId = ctx.request.String("AndroidDeviceId", kMaxIdLength);
+    if (!IsCleanText(deviceId, kMaxIdLength)) throw InvalidField("AndroidDeviceId", "The AndroidDeviceId field is not valid.");
+    return Login(ctx, PlayerAccounts::kAndroidDevice, deviceId, "Android");
+}
+
+Json AccountOperations::UnlinkAndroidDeviceID(OperationContext& ctx) {
+    RequireDeveloperMode(ctx);
+    auto mine = PlayerAccounts::LinkOf(ctx.db, ctx.playerId, PlayerAccounts::kAndroidDevice);
+    auto asked = ctx.request.OptString("AndroidDeviceId", kMaxIdLength);
+    if (!mine || (asked && *asked != *mine))
+        throw ApiError(ErrorCode::AccountNotLinked, "This account is not linked to that Android device");
+    PlayerAccounts::Unlink(ctx.db, ctx.playerId, PlayerAccounts::kAndroidDevice);
+    return Json::object();
 }
 
 Json AccountOperations::LoginWithGameCenter(OperationContext& ctx) {

@@ -32,6 +32,10 @@ public:
 private:
     static Json LoginWithCustomID(OperationContext& ctx);
     static Json LoginWithGoogleAccount(OperationContext& ctx);
+    // Developer mode only (else APINotEnabledForGameClientAccess): the Android device-id login
+    // and its unlink.
+    static Json LoginWithAndroidDeviceID(OperationContext& ctx);
+    static Json UnlinkAndroidDeviceID(OperationContext& ctx);
     static Json LoginWithGameCenter(OperationContext& ctx);
     static Json UpdateUserTitleDisplayName(OperationContext& ctx);
     static Json LinkGoogleAccount(OperationContext& ctx);

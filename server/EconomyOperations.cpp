@@ -2,8 +2,10 @@
 
 #include "server/ApiError.h"
 #include "server/Catalog.h"
+#include "server/GameFunctions.h"
 #include "server/Inventory.h"
 #include "server/OperationTable.h"
+#include "server/ShopDealRules.h"
 #include "server/TitleStore.h"
 #include "server/Wallet.h"
 
@@ -74,8 +76,11 @@ Json EconomyOperations::PurchaseItem(OperationContext& ctx) {
     if (listed->get<int64_t>() != price)
         throw ApiError(ErrorCode::WrongPrice, "The price of " + itemId + " is " +
                                                   std::to_string(listed->get<int64_t>()) + " " + currency);
+    ShopDealRules::RefuseRepeatPurchase(ctx.db, ctx.playerId, *item);
     Wallet::Change(ctx.db, ctx.playerId, currency, -static_cast<int64_t>(price), ctx.now, "PurchaseItem:" + itemId);
     Json items = Inventory::Grant(ctx.db, ctx.playerId, version, itemId, ctx.now, ItemPrice{currency, price});
+    // A car-parts bundle's parts go into the garage with the charge (within its daily cap).
+    GrantCarBundleParts(ctx, *item, version);
     // The purchase record server functions read ("BundleCar" claims a car-parts bundle once).
     ctx.db.Run("INSERT INTO purchases(player_id, item_id, catalog_version, currency, price, time) "
                "VALUES(?, ?, ?, ?, ?, ?)",

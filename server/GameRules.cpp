@@ -51,8 +51,7 @@ GameRules GameRules::FromJson(const Json& rules) {
         ReadCount(*s, "MaxGems", "LootBox", r.lootBoxMaxGems);
     }
     if (const Json* s = Section(rules, "RaceFinishReward")) {
-        ReadCount(*s, "MaxDistance", "RaceFinishReward", r.raceMaxDistance);
-        ReadCount(*s, "MinRaceSeconds", "RaceFinishReward", r.raceMinSeconds);
+        ReadCount(*s, "Laps", "RaceFinishReward", r.raceLaps);
     }
     if (const Json* s = Section(rules, "Ticket")) {
         ReadCount(*s, "IntervalSeconds", "Ticket", r.ticketIntervalSeconds);
@@ -140,7 +139,7 @@ std::string DataTableRows::CurrencyOfItemType(int64_t type) const {
 
 DataTableRows DataTableRows::FromJson(const Json& rows) {
     if (!rows.is_object()) throw std::invalid_argument("the data-table rows must be an object");
-    for (const char* list : {"itemTypeList", "missionInfoList", "attendationInfoList", "mailInfoList"}) {
+    for (const char* list : {"itemTypeList", "missionInfoList", "attendationInfoList", "mailInfoList", "trackInfoList"}) {
         auto it = rows.find(list);
         if (it == rows.end()) continue;
         if (!it->is_array()) throw std::invalid_argument(std::string("\"") + list + "\" must be a list");

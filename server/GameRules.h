@@ -25,10 +25,9 @@ struct GameRules {
     // "GrantLootBoxItem": at most this many cars and gems in one call.
     int64_t lootBoxMaxItems = 10;
     int64_t lootBoxMaxGems = 3000;
-    // "GrantRaceFinishReward": the drift distance counted at most, and the shortest time between
-    // two grants (no race is shorter).
-    int64_t raceMaxDistance = 5000;
-    int64_t raceMinSeconds = 30;
+    // "GrantRaceFinishReward": the laps of a race; the drift distance counts at most half of them
+    // around the data table's longest track.
+    int64_t raceLaps = 2;
     // "GrantTicket": one "TK" per interval, at most this many per service day.
     int64_t ticketIntervalSeconds = 180;
     int64_t ticketMaxPerDay = 10;

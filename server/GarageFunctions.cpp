@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "server/ApiError.h"
 #include "server/CarTables.h"
 #include "server/Catalog.h"
 #include "server/FunctionRules.h"
 #include "server/GameFunctions.h"
 #include "server/GameRules.h"
+#include "server/OperationContext.h"
 #include "server/StoredGarage.h"
 #include "server/Wallet.h"
 
@@ -200,8 +202,16 @@ int64_t AmountOf(const Json& customData) {
     return -1;
 }
 
-// "BundleCar": the parts of a car-parts bundle the player bought and has not claimed; "CarCount"
-// must be the bundle's amount.
+// The car of a car-parts bundle (the first of its items), or empty for any other item.
+std::string CarBundleCar(const Json& item) {
+    if (CustomDataOf(item).value("category", "") != "Car") return "";
+    Json bundled = item.value("Bundle", Json::object()).value("BundledItems", Json::array());
+    return !bundled.empty() && bundled[0].is_string() ? bundled[0].get<std::string>() : "";
+}
+
+// "BundleCar": claims the caller's unclaimed car-parts purchase of that car with "CarCount" parts
+// and answers the garage. It adds nothing: the parts came with the purchase, so the gold is
+// never charged without them.
 Json BundleCar(CloudScriptContext& ctx) {
     const std::string fn = "BundleCar";
     std::string carId = ArgText(ctx, fn, "CarId");
@@ -214,18 +224,12 @@ Json BundleCar(CloudScriptContext& ctx) {
         while (!purchase && q.Next()) {
             auto item = Catalog::Item(ctx.Db(), q.Text(2), q.Text(1));
             if (!item) continue;
-            Json custom = CustomDataOf(*item);
-            if (custom.value("category", "") != "Car" || AmountOf(custom) != count) continue;
-            Json bundled = item->value("Bundle", Json::object()).value("BundledItems", Json::array());
-            if (std::find(bundled.begin(), bundled.end(), Json(carId)) != bundled.end()) purchase = q.Int(0);
+            if (CarBundleCar(*item) == carId && AmountOf(CustomDataOf(*item)) == count) purchase = q.Int(0);
         }
     }
     if (!purchase) Refuse(fn, "no unclaimed parts bundle of " + carId + " with " + std::to_string(count) + " parts");
     ctx.Db().Run("UPDATE purchases SET claimed = 1 WHERE id = ?", *purchase);
-    StoredGarage garage(ctx);
-    AddParts(garage.FindOrAdd(carId), count);
-    garage.Save();
-    return garage.Record();
+    return StoredGarage(ctx).Record();
 }
 
 // "GrantTutorialCar": the tutorial's car (raised to at least the rules' values) and its grant,
@@ -264,6 +268,23 @@ Json CarUpgrade(CloudScriptContext& ctx) {
 }
 
 } // namespace
+
+void GrantCarBundleParts(OperationContext& ctx, const Json& item, const std::string& catalogVersion) {
+    const std::string carId = CarBundleCar(item);
+    if (carId.empty()) return;
+    const std::string itemId = item.value("ItemId", "");
+    auto q = ctx.db.Query("SELECT COUNT(*) FROM purchases WHERE player_id = ? AND item_id = ? AND catalog_version = ? "
+                          "AND time >= ?",
+                          ctx.playerId, itemId, catalogVersion, DayStart(ctx.now));
+    const int64_t today = q.Next() ? q.Int(0) : 0;
+    if (today >= kCarBundlesPerDay)
+        throw ApiError(ErrorCode::OverLimit, itemId + " was bought " + std::to_string(kCarBundlesPerDay) + " times today");
+    const int64_t parts = std::max<int64_t>(0, AmountOf(CustomDataOf(item)));
+    CloudScriptContext script(ctx, Json::object());
+    functions::StoredGarage garage(script);
+    AddParts(garage.FindOrAdd(carId), parts);
+    garage.Save();
+}
 
 void RegisterGarageFunctions(CloudScriptRegistry& registry) {
     registry.Register("ChangePlayerCar", &ChangePlayerCar);

@@ -212,6 +212,7 @@ int LocalService::Start(const LocalServiceOptions& options) {
     r->env.clock = &clock;
     r->env.functions = &functions;
     r->env.sessionLifetimeMs = options.sessionLifetimeMs;
+    r->env.developerMode = options.developerMode;
     r->dispatcher = std::make_unique<RequestDispatcher>(
         r->operations,
         std::map<std::string, TitleStore*>{{r->ids.live, r->live.get()}, {r->ids.development, r->development.get()}},

@@ -19,6 +19,7 @@ struct ServiceEnvironment {
     ServiceClock* clock = nullptr;
     CloudScriptRegistry* functions = nullptr;
     int64_t sessionLifetimeMs = 24LL * 3600 * 1000;
+    bool developerMode = false; // the developer-only client operations are answered
 };
 
 // Thrown by an operation that runs first without a write transaction (a login) when it finds it

@@ -29,6 +29,7 @@ public:
     static constexpr const char* kCustomId = "CustomId";
     static constexpr const char* kGoogle = "Google";
     static constexpr const char* kGameCenter = "GameCenter";
+    static constexpr const char* kAndroidDevice = "AndroidDevice";
 
     static std::optional<PlayerRecord> Find(SqliteConnection& db, const std::string& playerId);
     // Throws AccountNotFound.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "server/ApiError.h"
 #include "server/Catalog.h"
@@ -16,26 +17,46 @@ namespace {
 
 using namespace functions;
 
-// "GrantRaceFinishReward": the win or defeat reward plus the drift gold of the distance (capped),
-// at most once per shortest race time.
+// The newest race ticket ("TK" or "GT") the caller spent and kept (a refunded spend does not
+// count), as its currency-log row.
+std::optional<int64_t> LastTicketSpent(CloudScriptContext& ctx) {
+    auto q = ctx.Db().Query(
+        "SELECT s.id FROM currency_log s WHERE s.player_id = ? AND s.code IN ('TK', 'GT') AND s.amount < 0 "
+        "AND NOT EXISTS (SELECT 1 FROM currency_log r WHERE r.player_id = s.player_id AND r.code = s.code "
+        "AND r.amount > 0 AND r.reason LIKE 'Refund%:' || s.id) ORDER BY s.id DESC LIMIT 1",
+        ctx.PlayerId());
+    if (!q.Next()) return std::nullopt;
+    return q.Int(0);
+}
+
+// "GrantRaceFinishReward": the win or defeat reward plus the drift gold of the distance, which
+// counts at most half of the race's laps around the longest track (the call names no track).
+// One payment per race ticket spent: a ticket must have been spent since the last payment.
 Json GrantRaceFinishReward(CloudScriptContext& ctx) {
     const std::string fn = "GrantRaceFinishReward";
     int64_t distance = ArgInt(ctx, fn, "Distance");
     bool isWin = ArgBool(ctx, fn, "isWin");
     if (distance < 0) Refuse(fn, "\"Distance\" must not be negative");
     GameRules rules = GameRules::Load(ctx.Db());
-    if (auto last = LastClaim(ctx, "race_finish", ""); last && ctx.Now() - *last < rules.raceMinSeconds * 1000)
-        Refuse(fn, "one race reward per " + std::to_string(rules.raceMinSeconds) + " s");
+    std::optional<int64_t> ticket = LastTicketSpent(ctx);
+    if (!ticket) Refuse(fn, "no race ticket was spent");
+    const std::string key = std::to_string(*ticket);
+    if (LastClaim(ctx, "race_finish", key)) Refuse(fn, "no race ticket was spent since the last race reward");
     Json contents = TitleDataValue(ctx, "GameContents");
     if (!contents.is_object()) contents = Json::object();
     auto number = [&](const char* key, double fallback) {
         auto it = contents.find(key);
         return it != contents.end() && it->is_number() ? it->get<double>() : fallback;
     };
+    double longest = 0;   // km
+    const DataTableRows table = DataTableRows::Load(ctx.Db());
+    for (const Json& track : table.List("trackInfoList"))
+        if (track.contains("length") && track["length"].is_number()) longest = std::max(longest, track["length"].get<double>());
+    const double bound = static_cast<double>(rules.raceLaps) * longest * 1000.0 * 0.5;
     double base = isWin ? number("RaceResultVictoryReward", 420) : number("RaceResultDefeatReward", 240);
-    double counted = static_cast<double>(std::min(distance, rules.raceMaxDistance));
+    double counted = std::min(static_cast<double>(distance), bound);
     int64_t reward = static_cast<int64_t>(base) + static_cast<int64_t>(std::floor(number("DriftToGold", 1.76) * counted));
-    AddClaim(ctx, "race_finish", "");
+    AddClaim(ctx, "race_finish", key);
     return BalanceResult("GC", Grant(ctx, "GC", reward, fn));
 }
 

@@ -109,6 +109,8 @@ public:
     void OnClickShopHotdeal();
     void OnClickShopGold();
     void OnClickShopGem();
+    // The sale popup's product button: the shop on its limited-offer row.
+    void OnClickShopLimitedDeal();
     void DoOpenShop(GameEnums::ProductCategory category);
     void OnClickMyInfo();
     void OnClickUserInfo(const drift::PlayerLeaderboardEntry* userEntry);

@@ -18,6 +18,7 @@
 #include "app/popup/ToastPopup.h"
 #include "app/scene/SceneController.h"
 #include "app/store/PF_GameData.h"
+#include "app/util/KelConstants.h"
 #include "backend/data/data_GameData.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/player/PF_PlayerData.h"
@@ -105,7 +106,7 @@ void GameController::OnClickGoBack() {
         LayoutFromTop();
         return;
     }
-    if (scene == Scenes::ScGarageEx) GarageChannel::RaiseGameplayEvent(Events::RequestLeaveGarage, "");
+    if (scene == Scenes::ScGarageEx) GarageChannel::RaiseGameplayEvent(Events::RequestLeaveGarage, KelConstants::GARAGE_EVENT_NO_ARG);
 }
 
 void GameController::OnClickRallyInfo() {
@@ -199,6 +200,11 @@ void GameController::OnClickRaceLobby() {
 void GameController::OnClickShopHotdeal() {
     if (CheckOfflineMode() || RaceTimeRefused() || !Dialogs().CanOpenPopUp("DriftShop")) return;
     DoOpenShop(GameEnums::ProductCategory::Hotdeal);
+}
+// The sale popup's product: the same refusals, opening on the limited-offer row.
+void GameController::OnClickShopLimitedDeal() {
+    if (CheckOfflineMode() || RaceTimeRefused() || !Dialogs().CanOpenPopUp("DriftShop")) return;
+    DoOpenShop(GameEnums::ProductCategory::LimitedDeal);
 }
 void GameController::OnClickShopGold() { OnClickShopHotdeal(); }
 void GameController::OnClickShopGem() { OnClickShopHotdeal(); }

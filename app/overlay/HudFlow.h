@@ -64,6 +64,10 @@ public:
                                     bool fakeCurrency, bool cashInAdvance) {
         (void)amount, (void)from, (void)showBox, (void)onFinish, (void)fakeCurrency, (void)cashInAdvance;
     }
+    // Race tickets fly to the ticket counter; `displayInTicket` shows the counter's own box.
+    virtual void DoGetTicket(int amount, drift::Vector3 from, bool displayInTicket, std::function<void()> onFinish) {
+        (void)amount, (void)from, (void)displayInTicket, (void)onFinish;
+    }
 
     // The layout the top dialog's kind gives (no dialog: the scene's own layout), applied.
     virtual void OnHUDChange() {}

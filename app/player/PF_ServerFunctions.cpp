@@ -273,13 +273,13 @@ void PF_PlayerData::BundleCar(const std::string& carId, int amount, std::functio
     Run(
         "BundleCar", Json{{"CarId", carId}, {"CarCount", amount}}, true,
         [resultCallback](const Json& value) {
-            if (value.is_null()) return Call(resultCallback, false);
-            auto garage = Read<QV_Garage>(value);
-            if (!garage) return;
+            auto garage = value.is_null() ? std::nullopt : Read<QV_Garage>(value);
+            if (!garage) return Call(resultCallback, false);
             ReplaceGarage(*garage);
             Call(resultCallback, true);
         },
-        nullptr, FalseThenReport(resultCallback));
+        // A refused claim answers false too: the car card must not show parts it did not get.
+        [resultCallback] { Call(resultCallback, false); }, FalseThenReport(resultCallback));
 }
 
 void PF_PlayerData::RefundItem(const std::string& key, int amount, std::function<void(bool)> resultCallback) {

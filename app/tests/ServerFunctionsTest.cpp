@@ -3,6 +3,7 @@
 #include "ProgressFixture.h"
 
 #include "app/controller/GameController.h"
+#include "app/store/TicketController.h"
 #include "platform/prefs/KeyedSaveFile.h"
 #include "platform/standins/AnalyticsRecorder.h"
 #include "platform/time/Calendar.h"
@@ -115,8 +116,11 @@ TEST_F(ServerFunctionsTest, BalancesFollowEachRowsRuleForTheCodeTheyWrite) {
     EXPECT_EQ(PF_PlayerData::VirtualCurrency["GM"], 55);
     EXPECT_FALSE(PF_PlayerData::VirtualCurrency.count("LT") && PF_PlayerData::VirtualCurrency["LT"] == 55);
 
-    // A real race reward lands in the map.
-    service.Clock().Advance(std::chrono::minutes(5));
+    // A real race reward, for the ticket the race spent, lands in the map.
+    std::optional<bool> spent;
+    TicketController::UseTicket([&](bool ok) { spent = ok; });
+    Settle();
+    EXPECT_EQ(spent, true);
     std::optional<bool> rewarded;
     PF_PlayerData::GrantRaceFinishReward(100, true, [&](bool ok) { rewarded = ok; });
     Settle();

@@ -209,7 +209,7 @@ TEST_F(StoreTest, TheShippedContentLoadsCoherently) {
     std::set<int> hotdeals;
     for (const auto& item : PF_GameData::bundleCataogItems)
         if (item.category == GameEnums::ProductCategory::Hotdeal) hotdeals.insert(item.position);
-    EXPECT_EQ(hotdeals, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(hotdeals, (std::set<int>{0, 1, 2, 3}));
     // Newest first: a notice and a patch note of each kind.
     ASSERT_EQ(PF_GameData::TitleNewsItemList.size(), 4u);
     EXPECT_EQ(PF_GameData::TitleNewsItemList[0].Title.value_or(""), "GameNotice");

@@ -38,6 +38,11 @@ public:
     static constexpr float CAMERA_DISTANCE = 40;
     static constexpr float CAMERA_HEIGHT = 65;
     static constexpr int BOX_COMMON_PRICE = 1000;
+    // The text arguments of the garage's gameplay-event channel: most codes carry none; the
+    // upgrade and evolution flows end theirs (GarageStopRotateCar, GarageUpgradeCar) with
+    // "Success"; EvolutionStart carries the car id.
+    static constexpr const char* GARAGE_EVENT_NO_ARG = "";
+    static constexpr const char* GARAGE_EVENT_SUCCESS = "Success";
     static constexpr int BOX_RARE_PRICE = 1000;
     static constexpr float SPEC_DISPLAY_PERLEVEL_TS = 28;
     static constexpr float SPEC_DISPLAY_PERLEVEL_AC = 8.4f;

@@ -240,6 +240,9 @@ public:
     static void GrantTutorialCar(std::function<void(bool)> resultCallback = nullptr);
     static void GrantTutorialReward(const std::string& type, bool refreshAccountInfo,
                                     std::function<void(bool)> resultCallback = nullptr);
+    // Claims a bought car-parts bundle; on success the reply's garage replaces the in-memory one and
+    // the garage file. Calls back once: true with the garage, false without one, on a refused
+    // claim or a failed call.
     static void BundleCar(const std::string& carId, int amount, std::function<void(bool)> resultCallback = nullptr);
     static void RefundItem(const std::string& key, int amount, std::function<void(bool)> resultCallback = nullptr);
     static void GrantLootBoxItems(const std::vector<QV_Car>& itemList, int gemQuantity,

@@ -262,7 +262,8 @@ TEST(ShippedContentTest, CarsUpgradeAndEvolveThroughPricedStepsAndCanBeBoughtAnd
         EXPECT_TRUE(categories.count(custom["category"].get<std::string>()));
         seen.insert(custom["category"].get<std::string>());
         bool priced = false;
-        for (const auto& [code, price] : item["VirtualCurrencyPrices"].items()) priced |= price.get<int>() > 0;
+        // "AD" marks a product paid by watching a rewarded video.
+        for (const auto& [code, price] : item["VirtualCurrencyPrices"].items()) priced |= price.get<int>() > 0 || code == "AD";
         EXPECT_TRUE(priced);
     }
     EXPECT_EQ(seen, categories);

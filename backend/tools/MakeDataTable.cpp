@@ -121,6 +121,7 @@ void WriteServiceRows(const fs::path& content) {
         {"missionInfoList", {"id", "reward", "rewardType"}},
         {"attendationInfoList", {"attendType", "dayCount", "rewardType", "rewardSubId", "amount"}},
         {"mailInfoList", {"mailRewardType", "rewardType", "id", "amount", "rewardSubId"}},
+        {"trackInfoList", {"trackName", "length"}},
     };
     std::string text = "{\n";
     for (const List& list : lists) {

@@ -336,6 +336,13 @@ void AddShop(data_GameData& d) {
         {"battlepass_lp_01", Package::BattlePassPackage, "Shop/str_BattlePassLP", 3, "package_battlepass_lp"},
         {"battlepass_wp_01", Package::BattlePassPackage, "Shop/str_BattlePassWP", 4, "package_battlepass_wp"},
         {"gem_pack_01", Package::GemPackage, "Shop/str_GemPack01", 5, "package_gem_01"},
+        // One picture per deal of the shop's first two rows, by catalog product id.
+        {"Hotdeal_1", Package::SpecialPackage, "Shop/str_Package_Hotdeal_1", 6, "Shop/Package/Hotdeal_1"},
+        {"Hotdeal_2", Package::SpecialPackage, "Shop/str_Package_Hotdeal_2", 7, "Shop/Package/Hotdeal_2"},
+        {"Hotdeal_3", Package::SpecialPackage, "Shop/str_Package_Hotdeal_3", 8, "Shop/Package/Hotdeal_3"},
+        {"CarParts_1", Package::SpecialPackage, "Shop/str_Package_CarParts_1", 9, "Shop/Package/CarParts_1"},
+        {"Limited_1", Package::LimitedPackage, "Shop/str_Package_Limited_1", 10, "Shop/Package/Limited_1"},
+        {"Limited_2", Package::LimitedPackage, "Shop/str_Package_Limited_2", 11, "Shop/Package/Limited_2"},
     };
     d.shopProductList = {
         {1, "gem_pack_01", "Shop/str_GemPack01", "shop_gem_01", "", "GM", 0, 0, 0},

@@ -5,6 +5,7 @@
 #include "app/account/PlatformSignin.h"
 #include "garage/LobbyButtons.h"
 #include "garage/TicketChargeUpdate.h"
+#include "garage/shopcards/GettingCarEffect.h"
 #include "lobby/hud/BottomHud.h"
 #include "lobby/hud/HUDButtons.h"
 #include "lobby/hud/LobbySideButtons.h"
@@ -12,6 +13,7 @@
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudManager.h"
 #include "platform/pool/Pools.h"
+#include "platform/scene3d/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -132,6 +134,10 @@ void HudCanvas::RegisterPools() {
     }, true);
     lobby->AddItem("HudButton_Sale", [](GameObject& root) {
         auto* b = SideButtonBase<SaleContoller>(root, "HudButton_Sale", "Sale");
+        b->_rtContents = b->_goContents->rectTransform();
+        GameObject* fx = GameObject::CreateUI("ParticleFx", &root.transform());
+        b->_particleFx = fx->AddComponent<ParticleSystem>();
+        b->_particleFx->emission.enabled = false;
         Clickable(b->_goContents, b, &SaleContoller::OnClickSaleIcon);
         b->_goContents->SetActive(false);
     }, true);
@@ -155,6 +161,7 @@ void HudCanvas::RegisterPools() {
         Clickable(b->_goContents, static_cast<BattlePassButton*>(b), &BattlePassButton::OnClickBattlePass);
     }, true);
     PlatformSignin::RegisterTemplate(); // the account-link prompt of app/account
+    shop_cards::RegisterPoolItems();    // the getting-car effect and its icons
 }
 
 void HudCanvas::Build(Transform& canvas) {

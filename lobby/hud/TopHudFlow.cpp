@@ -44,3 +44,6 @@ void TopHudFlow::DoGetTicketLootbox(int amount, drift::Vector3 from, bool showBo
     MoneyTransfer::Instance()->DoGetTicketLootbox(amount, from, showBox, std::move(onFinish), fakeCurrency,
                                                   cashInAdvance);
 }
+void TopHudFlow::DoGetTicket(int amount, drift::Vector3 from, bool displayInTicket, std::function<void()> onFinish) {
+    MoneyTransfer::Instance()->DoGetTicket(amount, from, displayInTicket, std::move(onFinish));
+}

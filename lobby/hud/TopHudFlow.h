@@ -27,4 +27,5 @@ public:
                   bool cashInAdvance) override;
     void DoGetTicketLootbox(int amount, drift::Vector3 from, bool showBox, std::function<void()> onFinish,
                             bool fakeCurrency, bool cashInAdvance) override;
+    void DoGetTicket(int amount, drift::Vector3 from, bool displayInTicket, std::function<void()> onFinish) override;
 };

@@ -152,6 +152,11 @@ TEST_F(BadgesAndBarsTest, TheSideBarFillsEachSlotOnceAndReturnsThemInOrder) {
     EXPECT_TRUE(On(side()._goParentLootBox));
     hud().OnRaceTime(false);
     EXPECT_EQ(pool->SpawnedCount(), 7u);
+    // Once the offer is bought the slot hides at the next update.
+    PF_PlayerData::PlayerData.shopData.purchasedItem.push_back("sale_01");
+    hud().UpdateSaleItem();
+    EXPECT_FALSE(On(side()._goParentSale));
+    PF_PlayerData::PlayerData.shopData.purchasedItem.clear();
 
     // The link reward marker hides the account-link slot.
     PF_PlayerData::PlayerData.storedData.push_back({"PlatformEvent", 0, 0});

@@ -100,6 +100,16 @@ void BackendClient::LoginWithCustomID(const LoginWithCustomIDRequest& request, S
     Call("/Client/LoginWithCustomID", Auth::None, request, std::move(onSuccess), std::move(onError));
 }
 
+void BackendClient::LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request, Success<LoginResult> onSuccess,
+                                             Failure onError) {
+    Call("/Client/LoginWithAndroidDeviceID", Auth::None, request, std::move(onSuccess), std::move(onError));
+}
+
+void BackendClient::UnlinkAndroidDeviceID(const UnlinkAndroidDeviceIDRequest& request,
+                                          Success<UnlinkAndroidDeviceIDResult> onSuccess, Failure onError) {
+    Call("/Client/UnlinkAndroidDeviceID", Auth::SessionTicket, request, std::move(onSuccess), std::move(onError));
+}
+
 void BackendClient::LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request, Success<LoginResult> onSuccess, Failure onError) {
     Call("/Client/LoginWithGoogleAccount", Auth::None, request, std::move(onSuccess), std::move(onError));
 }

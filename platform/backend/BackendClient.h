@@ -37,6 +37,10 @@ public:
 
     // Operations (request and result types as the platform documents them).
     void LoginWithCustomID(const LoginWithCustomIDRequest& request, Success<LoginResult> onSuccess, Failure onError);
+    // Answered by a service in developer mode only.
+    void LoginWithAndroidDeviceID(const LoginWithAndroidDeviceIDRequest& request, Success<LoginResult> onSuccess, Failure onError);
+    void UnlinkAndroidDeviceID(const UnlinkAndroidDeviceIDRequest& request, Success<UnlinkAndroidDeviceIDResult> onSuccess,
+                               Failure onError);
     void LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request, Success<LoginResult> onSuccess, Failure onError);
     void LoginWithGameCenter(const LoginWithGameCenterRequest& request, Success<LoginResult> onSuccess, Failure onError);
     void UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request, Success<UpdateUserTitleDisplayNameResult> onSuccess, Failure onError);

@@ -830,6 +830,25 @@ struct LoginResult {
 };
 DRIFT_RECORD(LoginResult, EntityToken, InfoResultPayload, LastLoginTime, NewlyCreated, PlayFabId, SessionTicket, SettingsForUser, TreatmentAssignment)
 
+struct LoginWithAndroidDeviceIDRequest {
+    std::optional<std::string> AndroidDevice;
+    std::optional<std::string> AndroidDeviceId;
+    std::optional<bool> CreateAccount;
+    std::optional<::drift::GetPlayerCombinedInfoRequestParams> InfoRequestParameters;
+    std::optional<std::string> OS;
+    std::string TitleId;
+};
+DRIFT_RECORD(LoginWithAndroidDeviceIDRequest, AndroidDevice, AndroidDeviceId, CreateAccount, InfoRequestParameters, OS, TitleId)
+
+struct UnlinkAndroidDeviceIDRequest {
+    std::optional<std::string> AndroidDeviceId;
+};
+DRIFT_RECORD(UnlinkAndroidDeviceIDRequest, AndroidDeviceId)
+
+struct UnlinkAndroidDeviceIDResult {
+};
+DRIFT_RECORD(UnlinkAndroidDeviceIDResult)
+
 struct LoginWithCustomIDRequest {
     std::optional<bool> CreateAccount;
     std::optional<std::string> CustomId;

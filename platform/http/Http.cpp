@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 #include <ifaddrs.h>
+#include <netdb.h>
 #include <net/if.h>
 
 #include "platform/core/MainThreadQueue.h"
@@ -58,6 +59,20 @@ std::string DescribeError(httplib::Error error, bool pastDeadline) {
     }
 }
 
+// Whether the host of "scheme://host[:port]" has an address (told apart from a refused connection).
+bool HostResolves(const std::string& schemeHostPort) {
+    size_t start = schemeHostPort.find("://");
+    std::string host = schemeHostPort.substr(start == std::string::npos ? 0 : start + 3);
+    if (!host.empty() && host[0] == '[') return true; // a literal IPv6 address
+    if (size_t colon = host.rfind(':'); colon != std::string::npos) host.erase(colon);
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    if (found) ::freeaddrinfo(found);
+    return rc == 0;
+}
+
 HttpResponse Perform(const HttpRequest& request) {
     HttpResponse response;
     std::optional<SplitUrl> url = Split(request.url);
@@ -100,6 +115,8 @@ HttpResponse Perform(const HttpRequest& request) {
         httplib::Error error = httplib::Error::Success;
         if (!client.send(req, res, error)) {
             response.error = DescribeError(error, Clock::now() >= deadline - std::chrono::milliseconds(50));
+            if (error == httplib::Error::Connection && !HostResolves(url->schemeHostPort))
+                response.error = "name resolution failure (NameResolutionFailure)";
             return response;
         }
         response.status = res.status;

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Gui.h"
 
 namespace drift {
 namespace {
@@ -58,6 +59,9 @@ void UIDraw::RenderFrame() {
     if (!s.renderer) return;
     UILayout::Compute(s.passes);
     Build(s.passes, s.list);
+    // The immediate-mode GUI pass, drawn over every canvas.
+    Gui::RunPass();
+    Gui::AppendTo(s.list);
     s.renderer->Render(s.list);
 }
 

@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "app/util/KelConstants.h"
+#include "backend/gameplay/PF_GamePlay.h"
+#include "race/flow/GamePlayController.h"
+#include "race/recording/InputVCR.h"
+#include "race/recording/Recording.h"
 #include "race/car/BoostCar.h"
 #include "race/car/CarInputSource.h"
 #include "race/car/DriftCar.h"
@@ -117,7 +121,28 @@ void BezierCar::StartRace(int maxLapCount, BezierSolution::BezierSpline* path, s
     const int maxLv = context.maxLevel;
     // 3. Part levels.
     _lvSpeed = _lvAccel = _lvCharge = _lvTank = 0;
-    if (playMode != PlayMode::NormalPlayer) {
+    _toolFeeder.reset();
+    _toolRecording.reset();
+    if (playMode == PlayMode::RecordingPlayer) {
+        // Records like the player, with the handed recording's levels; charge and tank are the owned car's.
+        _toolRecording = context.recording;
+        if (_vcr) _vcr->NewRecording(context.gameContents.RecordVersion);
+        if (_toolRecording) {
+            _lvSpeed = static_cast<float>(_toolRecording->lvSpeed);
+            _lvAccel = static_cast<float>(_toolRecording->lvAccel);
+        } else if (replayData) {
+            _lvSpeed = static_cast<float>(replayData->lvSpeed);
+            _lvAccel = static_cast<float>(replayData->lvAccel);
+        }
+        if (context.ownedCar) {
+            _lvCharge = static_cast<float>(std::min(maxLv, context.ownedCar->lvCharge));
+            _lvTank = static_cast<float>(std::min(maxLv, context.ownedCar->lvTank));
+            _carStar = std::max(1, context.ownedCar->star);
+        }
+        InputVCR* vcr = gameObject()->GetComponent<InputVCR>();
+        if (_toolRecording && vcr && vcr->_driftInput)
+            _toolFeeder = std::make_unique<RecordingFeeder>(_toolRecording->frames, vcr->_driftInput, context.startBoost);
+    } else if (playMode != PlayMode::NormalPlayer) {
         if (_vcr) _vcr->Play();
         if (replayData) {
             _lvSpeed = static_cast<float>(std::min(maxLv, replayData->lvSpeed));
@@ -176,6 +201,7 @@ void BezierCar::StartRace(int maxLapCount, BezierSolution::BezierSpline* path, s
     _laneMerge = StartRoutine(LaneMergeRoutine());
     SetCarState(_carState | CarState::Starting);
     _launch = StartRoutine(LaunchRoutine());
+    if (_toolFeeder) _toolFeeder->Feed(0);
 }
 
 Vector3 BezierCar::BodyRight() const {
@@ -218,6 +244,7 @@ drift::Routine BezierCar::LaunchRoutine() {
 }
 
 void BezierCar::Update() {
+    if (_toolFeeder && _isStart && _vcr) _toolFeeder->Feed(_vcr->GetRecordTime());
     if (_driftCar) _driftCar->FrameStep();
     if (_isStart) FrameStep();
 }
@@ -307,10 +334,10 @@ void BezierCar::FrameStep() {
     _remainBoostRate = 0;
     // 14. Events.
     onTrackProgressWithLap.Invoke(_TrackIndex, (_progress + _lapCount) * 100.0f);
-    if (IsPlayer()) onLapAndTime.Invoke(_lapCount_Int, _lapTime);
+    if (RecordsRun()) onLapAndTime.Invoke(_lapCount_Int, _lapTime);
     onTrackProgress.Invoke(_progress);
     // 15. The player's goal, once.
-    if (IsPlayer() && _lapCount == _maxLapCount && !_isResult) {
+    if (RecordsRun() && _lapCount == _maxLapCount && !_isResult) {
         _isResult = true;
         RaceGoal goal;
         goal.totalTime = _driftCar ? _driftCar->GoalIn() : 0.0f;
@@ -318,14 +345,30 @@ void BezierCar::FrameStep() {
         goal.lvAccel = static_cast<int>(_lvAccel);
         goal.lvSpeed = static_cast<int>(_lvSpeed);
         goal.recordTime = KelConstants::GetRecordTime(goal.record);
-        if (_missionCar) {
+        if (_missionCar && IsPlayer()) {
             _missionCar->OnEndRace(goal.recordTime);
             goal.racingRecord = _missionCar->RacingRecord();
             goal.missionData = _missionCar->missionData;
         }
         if (_onGoal) _onGoal(goal);
+        else if (playMode == PlayMode::RecordingPlayer) ToolGoal(goal);
         _topSelfSpeed = _topSelfSpeed * 0.5f; // the car coasts on behind the line
     }
+}
+
+void BezierCar::ToolGoal(const RaceGoal& goal) {
+    InputVCR* vcr = gameObject()->GetComponent<InputVCR>();
+    std::shared_ptr<RecordingData> data;
+    if (vcr && vcr->GetRecording()) data = vcr->GetRecording()->recordingData->DeepCopy();
+    if (!data) data = std::make_shared<RecordingData>();
+    data->totalTime = goal.totalTime;
+    data->record = goal.record;
+    data->carId = _toolRecording ? _toolRecording->carId : _carId;
+    data->lvSpeed = goal.lvSpeed;
+    data->lvAccel = goal.lvAccel;
+    data->displayName = _toolRecording ? _toolRecording->displayName : std::string();
+    PF_GamePlay::UpdateRecordingDataMine(PF_GamePlay::selectedTrackKey, data);
+    GamePlayController::RaiseGameplayEvent(PF_GamePlay::GameplayEventTypes::EndRace);
 }
 
 void BezierCar::EndRace() {

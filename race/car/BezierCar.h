@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "race/car/CarPresentation.h"
 #include "race/car/MissionCar.h"
 #include "race/car/RaceContext.h"
+#include "race/replay/RecordingFeeder.h"
 #include "race/report/RacingReport.h"
 #include "race/spline/BezierSpline.h"
 
@@ -25,6 +27,14 @@ class DriftCar;
 // step; the engine calls the cars in creation order (the race spawns the
 // player, the rival, then the ghost). Everything is single precision at the
 // engine's fixed step, so a race is repeatable frame by frame.
+//
+// A RecordingPlayer car (the developer tools' mode) is driven by the recording
+// handed in its context: its presses, releases and boosts go to the car's drift
+// button in the frames the recorder's clock reaches them, as the exact
+// re-simulation does, and its recorder records the run again. At the last
+// goal, unless the context has its own goal handler, it stores the run with
+// the recording's car id, levels and name as the race state's own recording of
+// the selected track and raises EndRace on the race channel.
 class BezierCar : public drift::Component {
 public:
     using PlayMode = BezierCarPlayMode;
@@ -119,6 +129,9 @@ public:
     bool GhostMode() const { return _ghostMode; }
     float EngineSpeed() const { return _engineSpeed; }
     bool IsPlayer() const { return playMode == PlayMode::NormalPlayer; }
+    // The cars that record their run and reach a goal: the player's and a tool's
+    // RecordingPlayer, which drives a handed recording again.
+    bool RecordsRun() const { return playMode == PlayMode::NormalPlayer || playMode == PlayMode::RecordingPlayer; }
 
     // The view the car draws through; the null view while none is set or the
     // presentation is off.
@@ -136,6 +149,9 @@ public:
 
 private:
     void FindCompanions();
+    void ToolGoal(const RaceGoal& goal);
+    std::unique_ptr<RecordingFeeder> _toolFeeder;
+    std::shared_ptr<const RecordingData> _toolRecording;
     void Subscribe();
     drift::Vector3 BodyRight() const;
     drift::Routine LaneMergeRoutine();

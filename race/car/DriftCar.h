@@ -84,7 +84,8 @@ public:
     void OnSpin360();
     void OnAutoRelease();
 
-    bool IsReplay() const { return _playerMode != PlayMode::NormalPlayer; }
+    // The replay cars (a RecordingPlayer drives and records like the player).
+    bool IsReplay() const { return _playerMode == PlayMode::ReplayCompetitor || _playerMode == PlayMode::ReplayGhost; }
 
 private:
     void FindCompanions();

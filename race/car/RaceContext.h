@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "backend/data/QV_CarStats.h"
@@ -7,6 +8,7 @@
 #include "backend/data/QV_GameContents.h"
 #include "backend/data/QV_O_CarItem.h"
 #include "backend/data/QV_O_CarSpecData.h"
+#include "backend/data/RecordingData.h"
 #include "race/car/RaceGoal.h"
 
 // The levels a replay was recorded with (its recording's lvSpeed and lvAccel).
@@ -37,4 +39,6 @@ struct RaceContext {
     bool startBoost = false;
     // Called once at the player's goal, before the car slows down.
     std::function<void(const RaceGoal&)> onGoal;
+    // A RecordingPlayer car: the run it drives again (its inputs, car id, levels and name).
+    std::shared_ptr<const RecordingData> recording;
 };

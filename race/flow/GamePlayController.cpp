@@ -248,6 +248,10 @@ void GamePlayController::InitRace() {
 }
 
 RaceContext GamePlayController::MakeRaceContext(const std::string& carId, bool startBoost) {
+    return RaceContextFor(carId, startBoost, expertMode);
+}
+
+RaceContext GamePlayController::RaceContextFor(const std::string& carId, bool startBoost, bool expertMode) {
     RaceContext c;
     c.carSpec = PF_GameData::CarSpecs;
     c.carStats = PF_GameData::FindCarStats(carId);

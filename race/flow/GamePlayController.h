@@ -89,6 +89,8 @@ public:
 
     // What a car's StartRace reads, filled from the data store and the settings.
     RaceContext MakeRaceContext(const std::string& carId, bool startBoost);
+    // The same from the data store for any race controller (the developer tools' too).
+    static RaceContext RaceContextFor(const std::string& carId, bool startBoost, bool expertMode);
     // The player's goal: the recording is completed and stored, then EndRace is raised.
     void OnPlayerGoal(const struct RaceGoal& goal);
 

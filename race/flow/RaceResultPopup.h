@@ -93,6 +93,20 @@ public:
     drift::Ref<drift::GameObject> _goOneMore, _goReward, _goButtonSkip;
     drift::Ref<drift::Button> _buttonRace, _buttonReport, _buttonContinue, _buttonSkip;
     drift::Ref<drift::Text> _textOneMore, _textLp, _textGoldReward;
+    // The guide character's reaction, reached through this seam because the guide panel is a
+    // lobby widget: the game installs the lobby's "NpcGuidePanel" here. `show(panel, emotion,
+    // messageTime, leaguePoints, needStartAnim, then)` takes the emotion as the guide's AniType
+    // value (Happy 1, Sad 2, Win 3) for the race screen; `then` (may be empty) runs when that
+    // presentation calls back. `hide(panel)` runs before the panel goes back to "CommonUI".
+    struct GuideReaction {
+        std::function<void(drift::GameObject& panel, int aniType, float messageTime, int leaguePoints,
+                           bool needStartAnim, std::function<void()> then)>
+            show;
+        std::function<void(drift::GameObject& panel)> hide;
+    };
+    static GuideReaction& Guide();
+    static constexpr int GuideHappy = 1, GuideSad = 2, GuideWin = 3;
+
     // The experience bar's three entries (set by the layout, which holds the bar).
     std::function<bool(const RacingReport&)> _expCheckLevelUp;
     std::function<void(const RacingReport&, std::function<void()>)> _expEnterReport;

@@ -7,6 +7,7 @@
 #include "race/car/RaceGoal.h"
 #include "race/input/DriftInput.h"
 #include "race/recording/InputVCR.h"
+#include "race/replay/RecordingFeeder.h"
 
 using namespace drift;
 
@@ -20,7 +21,7 @@ public:
     BezierCar* car = nullptr;
     const std::vector<InputInfo>* events = nullptr; // none: drive
     Resimulator::DriverStyle style;
-    size_t next = 0;
+    std::unique_ptr<RecordingFeeder> feeder;
     bool turbo = false;
     bool started = false;
     int lateFrames = 0;
@@ -37,18 +38,8 @@ public:
     }
 
     void Feed(float clock) {
-        while (next < events->size() && (*events)[next].t <= clock) {
-            const InputInfo& e = (*events)[next++];
-            if (e.t != clock) continue; // never due in a frame of this run
-            switch (e.i) {
-            case InputVCR::INPUT_PRESS: input->OnDriftStart(); break;
-            case InputVCR::INPUT_RELEASE: input->OnDriftEnd(); break;
-            case InputVCR::INPUT_BOOST:
-                if (!(turbo && e.t == 0)) input->OnClickBoost();
-                break;
-            default: break; // spins and automatic releases: the logic's own
-            }
-        }
+        if (!feeder) feeder = std::make_unique<RecordingFeeder>(*events, input, turbo);
+        feeder->Feed(clock);
     }
 
     void Steer() {

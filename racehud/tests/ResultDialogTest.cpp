@@ -3,14 +3,17 @@
 #include "app/tests/ProgressFixture.h"
 
 #include <climits>
+#include <cmath>
 
 #include "app/popup/InstanceToastPopup.h"
 #include "app/popup/RewardPopup.h"
 #include "app/store/PF_GameData.h"
+#include "app/store/TicketController.h"
 #include "app/util/KelConstants.h"
 #include "backend/data/QV_Data.h"
 #include "race/flow/RaceResultPopup.h"
 #include "racehud/RaceHudTemplates.h"
+#include "platform/pool/Pools.h"
 
 using namespace drift;
 
@@ -136,6 +139,89 @@ TEST_F(ResultDialogTest, TheRivalsFlagComesFromItsLeaderboardName) {
     EXPECT_EQ(Row(p, 0), "1 Bob 80.00s FR");
 }
 
+TEST_F(ResultDialogTest, RowsFlipInWithOneFullTurnAboutTheHorizontalAxis) {
+    PF_PlayerData::isOffLineMode = true;
+    RaceResultPopup* p = Show(Rec(90, "Bob"), Rec(83.45f, "Me"));
+    ASSERT_NE(p, nullptr);
+    Transform& first = p->_resultItemList[0]->transform();
+    for (int i = 0; i < 60 && !first.gameObject()->activeSelf(); ++i) Frames(1);
+    ASSERT_TRUE(first.gameObject()->activeSelf());
+    Frames(6);   // 0.1 s into the first half turn: a third of it
+    EXPECT_NEAR(first.localEulerAngles().x, 60, 12);
+    EXPECT_LT(first.localScale().y, 1.0f);
+    Frames(60);
+    const float x = std::fmod(first.localEulerAngles().x + 360.0f, 360.0f);
+    EXPECT_TRUE(x < 1 || x > 359) << x;
+    EXPECT_NEAR(first.localScale().y, 1.0f, 1e-4);
+}
+
+TEST_F(ResultDialogTest, TheGuideReactsAndARankedWinGoesOnOnlyWhenItsWinPresentationCallsBack) {
+    struct Shown {
+        int aniType;
+        float messageTime;
+        int leaguePoints;
+        bool needStartAnim;
+    };
+    std::vector<Shown> shown;
+    std::function<void()> winDone;
+    int hidden = 0;
+    struct Uninstall {
+        ~Uninstall() { RaceResultPopup::Guide() = {}; }
+    } uninstall;
+    Pools::Create("CommonUI")->AddItem("NpcGuidePanel", [](GameObject&) {}, true);
+    RaceResultPopup::Guide().show = [&](GameObject&, int ani, float t, int lp, bool start, std::function<void()> then) {
+        shown.push_back({ani, t, lp, start});
+        if (then) winDone = std::move(then);
+    };
+    RaceResultPopup::Guide().hide = [&](GameObject&) { ++hidden; };
+    PF_PlayerData::isOffLineMode = true;
+    PF_GamePlay::RaceResult_LP_Point = 30;
+    auto started = [](RaceResultPopup* p) { return p->_buttonSkip->IsInteractable(); };
+
+    // A ranked win: the Win presentation with this race's points, and nothing more until it ends.
+    RaceResultPopup* p = Show(Rec(90, "Bob"), Rec(83.45f, "Me"));
+    ASSERT_NE(p, nullptr);
+    Frames(30);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].aniType, RaceResultPopup::GuideWin);
+    EXPECT_FLOAT_EQ(shown[0].messageTime, 0.3f);
+    EXPECT_EQ(shown[0].leaguePoints, 30);
+    EXPECT_FALSE(shown[0].needStartAnim);
+    EXPECT_FALSE(started(p));
+    ASSERT_TRUE(winDone);
+    winDone();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].aniType, RaceResultPopup::GuideHappy);
+    EXPECT_FLOAT_EQ(shown[1].messageTime, 0.5f);
+    Frames(3);
+    EXPECT_FALSE(started(p)) << "0.1 s of real time first";
+    Frames(6);
+    EXPECT_TRUE(started(p));
+    manager->DoHideMe(RaceResultPopup::DialogName, true);
+    Frames(5);
+    EXPECT_EQ(hidden, 1);
+
+    // A defeat and a rally win: Sad or Happy with the entry animation, the result 0.1 s later.
+    const struct {
+        UB_RACE_TYPE type;
+        float mine;
+        int ani;
+    } cases[] = {{UB_RACE_TYPE::Tournament, 95, RaceResultPopup::GuideSad}, {UB_RACE_TYPE::Rally, 83.45f, RaceResultPopup::GuideHappy}};
+    for (const auto& c : cases) {
+        shown.clear();
+        PF_GamePlay::RaceType = c.type;
+        p = Show(Rec(90, "Bob"), Rec(c.mine, "Me"));
+        ASSERT_NE(p, nullptr);
+        Frames(9);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].aniType, c.ani);
+        EXPECT_TRUE(shown[0].needStartAnim);
+        EXPECT_TRUE(started(p));
+        manager->DoHideMe(RaceResultPopup::DialogName, true);
+        Frames(5);
+    }
+}
+
 TEST_F(ResultDialogTest, LeaguePointTexts) {
     PF_GameData::Entry mine;
     mine.PlayFabId = PF_PlayerData::PlayerId;
@@ -155,6 +241,11 @@ TEST_F(ResultDialogTest, LeaguePointTexts) {
 
 TEST_F(ResultDialogTest, ARankedWinIsPaidOnceByTheServiceWithItsAuditEvents) {
     PF_PlayerData::isOffLineMode = false;
+    std::optional<bool> spent;   // the race's ticket: the service pays one reward per ticket spent
+    TicketController::UseTicket([&](bool ok) { spent = ok; });
+    ASSERT_TRUE(Pump([&] { return spent.has_value(); }));
+    ASSERT_TRUE(*spent);
+    fake->Clear();
     const int before = PF_PlayerData::VirtualCurrency["GC"];
     RaceResultPopup* p = Show(Rec(90, "Bob"), Rec(83.45f, "Me"), 300);
     ASSERT_NE(p, nullptr);

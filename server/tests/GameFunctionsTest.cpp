@@ -208,14 +208,30 @@ TEST_F(GameFunctionsTest, CarAndRecordTagsNeedACreatedCarAndARecordMarker) {
 TEST_F(GameFunctionsTest, RaceTicketAndMissionRewardsKeepTheirPaceAndDailyLimits) {
     service.Clock().SetFakeTime(20000 * kDayMs + 8 * kHourMs);
     auto login = NewPlayer("rewards-1");
-    // Victory 420 + ⌊1.76 × 100⌋; the distance counts up to 5000.
-    EXPECT_EQ(Ok(login, "GrantRaceFinishReward", Json{{"Distance", 100}, {"isWin", true}}),
-              (Json{{"VirtualCurrency", "GC"}, {"Balance", 596}}));
-    ExpectRefused(login, "GrantRaceFinishReward", Json{{"Distance", 100}, {"isWin", true}}, "one race reward per 30 s");
-    service.Clock().Advance(std::chrono::seconds(30));
+    service.Admin().SetCurrency(login.playerId, "GT", 3);
+    auto spendTicket = [&] {
+        auto reply = Call("/Client/SubtractUserVirtualCurrency", Json{{"VirtualCurrency", "GT"}, {"Amount", 1}},
+                          login.ticket);
+        ASSERT_EQ(reply.status, 200) << reply.json.dump();
+    };
+    const Json win{{"Distance", 100}, {"isWin", true}};
+    // One race reward per race ticket spent since the last one, however long ago.
+    ExpectRefused(login, "GrantRaceFinishReward", win, "no race ticket was spent");
+    spendTicket();
+    // Victory 420 + ⌊1.76 × 100⌋.
+    EXPECT_EQ(Ok(login, "GrantRaceFinishReward", win), (Json{{"VirtualCurrency", "GC"}, {"Balance", 596}}));
+    ExpectRefused(login, "GrantRaceFinishReward", win, "no race ticket was spent since the last race reward");
+    service.Clock().Advance(std::chrono::hours(1));
+    ExpectRefused(login, "GrantRaceFinishReward", win, "since the last race reward");
+    // The distance counts up to the two laps of the longest track (2.58 km) × 0.5: 2580 m.
+    spendTicket();
     EXPECT_EQ(Ok(login, "GrantRaceFinishReward", Json{{"Distance", 90000}, {"isWin", false}})["Balance"],
-              596 + 240 + 8800);
-    service.Clock().Advance(std::chrono::seconds(30));
+              596 + 240 + 4540);
+    // A refunded ticket was not spent.
+    spendTicket();
+    Ok(login, "RefundItem", Json{{"Key", "GT"}, {"Amount", 1}});
+    ExpectRefused(login, "GrantRaceFinishReward", win, "since the last race reward");
+    spendTicket();
     ExpectRefused(login, "GrantRaceFinishReward", Json{{"Distance", -5}, {"isWin", false}}, "negative");
 
     // Tickets: one per advert wait (60 minutes) less two minutes, ten a day.
@@ -231,7 +247,7 @@ TEST_F(GameFunctionsTest, RaceTicketAndMissionRewardsKeepTheirPaceAndDailyLimits
 
     // Missions: the row's reward in its currency, five times with the advert, once a day.
     EXPECT_EQ(Ok(login, "ClaimMissionReward", Json{{"MissionId", 2}, {"ShowAd", true}}),
-              (Json{{"VirtualCurrency", "GC"}, {"Balance", 596 + 240 + 8800 + 1500}}));
+              (Json{{"VirtualCurrency", "GC"}, {"Balance", 596 + 240 + 4540 + 1500}}));
     EXPECT_EQ(Ok(login, "ClaimMissionReward", Json{{"MissionId", 1}, {"ShowAd", false}}),
               (Json{{"VirtualCurrency", "GM"}, {"Balance", 50}}));
     ExpectRefused(login, "ClaimMissionReward", Json{{"MissionId", 2}, {"ShowAd", false}}, "rewarded today");
@@ -239,7 +255,7 @@ TEST_F(GameFunctionsTest, RaceTicketAndMissionRewardsKeepTheirPaceAndDailyLimits
     service.Clock().Advance(std::chrono::hours(16));   // the next service day
     login = SignIn("rewards-1");
     EXPECT_EQ(Ok(login, "ClaimMissionReward", Json{{"MissionId", 2}, {"ShowAd", false}})["Balance"],
-              596 + 240 + 8800 + 1500 + 300);
+              596 + 240 + 4540 + 1500 + 300);
     EXPECT_EQ(Ok(login, "GrantTicket", Json{{"ShowAd", false}})["Balance"], 16);
 }
 
@@ -381,12 +397,40 @@ TEST_F(GameFunctionsTest, BundleCarClaimsAPurchasedPartsBundleOnce) {
     auto bought = Call("/Client/PurchaseItem",
                        Json{{"ItemId", "CarParts_031"}, {"VirtualCurrency", "GC"}, {"Price", 2000}}, login.ticket);
     ASSERT_EQ(bought.status, 200) << bought.json.dump();
+    // The parts came with the charge, in the same transaction: a car not held enters at star 0.
+    EXPECT_EQ(Car(login, "car_031"), CarItem("car_031", 0, 0, 10));
     ExpectRefused(login, "BundleCar", Json{{"CarId", "car_031"}, {"CarCount", 50}}, "no unclaimed parts bundle");
     ExpectRefused(login, "BundleCar", Json{{"CarId", "car_061"}, {"CarCount", 10}}, "no unclaimed parts bundle");
     Json garage = Ok(login, "BundleCar", Json{{"CarId", "car_031"}, {"CarCount", 10}});
     EXPECT_EQ(garage, ReadOnly(login, "Garage"));
-    EXPECT_EQ(Car(login, "car_031"), CarItem("car_031", 0, 0, 10));
+    EXPECT_EQ(Car(login, "car_031"), CarItem("car_031", 0, 0, 10)) << "the claim adds nothing";
     ExpectRefused(login, "BundleCar", Json{{"CarId", "car_031"}, {"CarCount", 10}}, "no unclaimed parts bundle");
+}
+
+TEST_F(GameFunctionsTest, ACarPartsBundleSellsThreeTimesAServiceDay) {
+    service.Clock().SetFakeTime(kMarch2024 + 3'600'000);
+    auto login = NewPlayer("bundle-2");
+    service.Admin().SetCurrency(login.playerId, "GC", 10000);
+    const Json buy{{"ItemId", "CarParts_031"}, {"VirtualCurrency", "GC"}, {"Price", 2000}};
+    for (int i = 1; i <= 3; ++i) {
+        auto bought = Call("/Client/PurchaseItem", buy, login.ticket);
+        ASSERT_EQ(bought.status, 200) << i << bought.json.dump();
+        EXPECT_EQ(Car(login, "car_031")["partsCount"], 10 * i);
+    }
+    EXPECT_EQ(Balances(login)["GC"], 4000);
+    auto fourth = Call("/Client/PurchaseItem", buy, login.ticket);
+    EXPECT_EQ(fourth.json.value("error", ""), "OverLimit") << fourth.json.dump();
+    EXPECT_EQ(Balances(login)["GC"], 4000) << "a refused fourth purchase charges nothing";
+    EXPECT_EQ(Car(login, "car_031")["partsCount"], 30);
+    // Short of gold, the charge is refused before the limit is looked at.
+    service.Admin().SetCurrency(login.playerId, "GC", 100);
+    EXPECT_EQ(Call("/Client/PurchaseItem", buy, login.ticket).json.value("error", ""), "InsufficientFunds");
+    // A new service day reopens the three purchases.
+    service.Clock().Advance(std::chrono::hours(24));
+    login = SignIn("bundle-2");
+    service.Admin().SetCurrency(login.playerId, "GC", 2000);
+    EXPECT_EQ(Call("/Client/PurchaseItem", buy, login.ticket).status, 200);
+    EXPECT_EQ(Car(login, "car_031")["partsCount"], 40);
 }
 
 TEST_F(GameFunctionsTest, EventCarsComeFromTheAttendanceTableOncePerDayAndType) {

@@ -1,0 +1,25 @@
+#include "game/DeveloperScenes.h"
+
+#include "tools/bots/BotToolScenes.h"
+#include "tools/debug/DebugWidgets.h"
+#include "tools/scenes/ToolScenes.h"
+
+using namespace drift;
+
+bool DeveloperScenes::Enabled() {
+#ifdef DEVELOP_MODE
+    return true;
+#else
+    return false;
+#endif
+}
+
+void DeveloperScenes::Register() {
+    if (!Enabled()) return;
+    // Each tools/ library that has scenes adds them here, one call each.
+    DebugWidgets::Register();
+#ifdef DEVELOP_MODE
+    bot_tools::RegisterScenes(); // the bot tools are linked into developer builds only
+#endif
+    ToolScenes::RegisterAll();
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "app/overlay/GameplayChannel.h"
+#include "platform/core/Core.h"
+#include "race/spline/BezierSpline.h"
+#include "tools/bots/RecodingFile.h"
+
+class BezierCar;
+class DriftRaceCamera;
+
+// The bot replay stepper's race controller, beside (not derived from) the race
+// controller: it takes the next bot account and recording of its track key from
+// "RecodingData.bytes", drives the recording once with the tool car behind the
+// countdown, and at the end stamps the run with the bot's name, the recording's
+// car and the account's levels of that car + 1. It listens on its own channel
+// and on the race channel (where the car raises EndRace) while enabled.
+class ReplayPlayController : public drift::Component, public GameplayChannel<ReplayPlayController> {
+public:
+    static constexpr int TRACK_INDEX_PLAYER = 0;
+    static constexpr int TRACK_INDEX_COMPETITOR = 1;
+    static constexpr double StartDelay = 4.6; // real seconds after the countdown opens
+
+    std::string trackKey;
+    std::string customId;
+    drift::Ref<BezierSolution::BezierSpline> _path;
+    drift::Ref<DriftRaceCamera> camera;
+    drift::Ref<BezierCar> _playerCar;
+    RecodingFile _recodingWriter;
+    ReplayStep _step;
+    bool _missionClaim = false;
+    bool _inRacing = false;
+    float _trackProgress[2] = {0, 0};
+    float _raceDistance = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnGameplayEventReceived(GameplayEventTypes type, const std::string& message);
+
+    void LoadTrack();
+    bool LoadReplayData() { return _step.LoadReplayData(_recodingWriter, trackKey); }
+    void SpawnCar();
+    void InitRace();
+    void EnterTrack();
+    void LeaveTrack();
+    void StartRace();
+    void EndRace();
+    void FinishRace();
+    void UpdatePlayerRecord();
+    void OnTrackProgress(int index, float progress);
+    // Opens the result dialog; nothing calls it.
+    void ShowRaceResult();
+    void UpdateRaceResult() {}
+
+    // The stepper scene of a track key: "ScKVD_ReplayStep_" + key.
+    static std::string SceneName(const std::string& key) { return "ScKVD_ReplayStep_" + key; }
+    static void BuildScene(const std::string& key);
+
+private:
+    drift::Routine IELoadTrack();
+    drift::Routine CoCameraMove();
+    drift::Routine StartAfter(double realSeconds);
+    void Place();
+    drift::Subscription _raceChannel;
+    drift::RoutineHandle _coCameraMove, _load, _start;
+};

@@ -1,0 +1,95 @@
+// The recording replayer scene, driven headless: every recording of the track
+// is raced again by the tool car and filed into the track's record-play file.
+#include "BotsFixture.h"
+#include "backend/gameplay/PF_GamePlay.h"
+#include "race/car/BezierCar.h"
+#include "race/replay/Resimulator.h"
+#include "tools/bots/BotToolScenes.h"
+#include "tools/bots/RecordingReplayer.h"
+#include "tools/scenes/ToolScenes.h"
+
+using namespace drift;
+using Types = PF_GamePlay::GameplayEventTypes;
+
+namespace {
+
+class ReplayerTest : public BotsTest {
+protected:
+    RecordingDataPlayController* LoadScene() {
+        // As the developer build registers it.
+        bot_tools::RegisterScenes();
+        ToolScenes::RegisterAll();
+        const std::string scene = RecordingDataPlayController::SceneName("ScKVD_011");
+        EXPECT_EQ(scene, "ScKVD_ReplayTool_011");
+        EXPECT_TRUE(ToolScenes::Has("ScKVD_ReplayTool_071"));
+        EXPECT_TRUE(SceneManager::LoadScene(scene));
+        return Engine::FindObjectOfType<RecordingDataPlayController>();
+    }
+};
+
+} // namespace
+
+TEST_F(ReplayerTest, DebugTextLinesSitSixtyApartAndKeepTheirPlaces) {
+    DebugTextManager* texts = DebugTextManager::instance();
+    ASSERT_TRUE(texts);
+    GameObject* first = texts->GetDebugText();
+    GameObject* second = texts->GetDebugText();
+    EXPECT_FLOAT_EQ(first->transform().localPosition().y, -60);
+    EXPECT_FLOAT_EQ(second->transform().localPosition().y, -120);
+    texts->ReleaseText(first);
+    Frame();
+    EXPECT_EQ(texts->_spawnedList.size(), 1u);
+    EXPECT_FLOAT_EQ(second->transform().localPosition().y, -120);
+    EXPECT_EQ(DebugTextManager::instance(), texts);
+}
+
+TEST_F(ReplayerTest, EveryRecordingOfTheTrackIsRacedAgainAndFiledThenTheCarIsUnloaded) {
+    RecordingDataPlayController* controller = LoadScene();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(controller->_path);
+    const RaceContext context = controller->MakeRaceContext("car_001", false);
+    AIRecording source{"ScKVD_011", {}};
+    std::vector<std::shared_ptr<RecordingData>> runs;
+    for (Resimulator::DriverStyle style : {Resimulator::DriverStyle{}, Resimulator::DriverStyle{0, false, 0, 2},
+                                           Resimulator::DriverStyle{0, false, 0, 3}}) {
+        auto run = Resimulator::Drive(style, controller->_path.Get(), context, 2);
+        ASSERT_TRUE(run);
+        run->carId = "car_001";
+        run->displayName = "Bot#KR";
+        source.dicRecording.emplace(std::to_string(run->record), *run);
+        runs.push_back(run);
+    }
+    ASSERT_EQ(source.dicRecording.size(), 3u);
+    const AIRecordingFile raw(AIRecordingFile::PathType::Tool, "/RecordingData_RawEdited.bytes");
+    ASSERT_TRUE(raw.SaveRecordingSet("ScKVD_011", source));
+
+    GamePlayController::RaiseGameplayEvent(Types::LoadTrack);
+    for (int f = 0; f < 30 && !controller->_isLoadCompleted; ++f) Frame();
+    ASSERT_TRUE(controller->_isLoadCompleted);
+    EXPECT_EQ(PF_GamePlay::selectedTrackKey, 0);
+    GamePlayController::RaiseGameplayEvent(Types::EnterTrack);
+    std::vector<std::string> lines;
+    for (int f = 0; f < 3 * 60 * 200 && controller->_recordIndex < 3; ++f) {
+        if (lines.empty() || lines.back() != controller->LineText()) lines.push_back(controller->LineText());
+        Frame();
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Recording index 1 / 3", "Recording index 2 / 3", "Recording index 3 / 3"}));
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"트랙 :ScKVD_011 리플레이 저장 개수  = 1", "트랙 :ScKVD_011 리플레이 저장 개수  = 2",
+                                                  "트랙 :ScKVD_011 리플레이 저장 개수  = 3"}));
+    const AIRecordingFile filed(AIRecordingFile::PathType::Tool, "/ScKVD_011/RecordingData_RecordPlay.bytes");
+    AIRecording played = bot_files::Read(filed, "ScKVD_011");
+    ASSERT_EQ(played.dicRecording.size(), 3u);
+    for (const auto& run : runs) {
+        auto it = played.dicRecording.find(std::to_string(run->record));
+        ASSERT_NE(it, played.dicRecording.end()) << run->record;
+        EXPECT_EQ(it->second.frames.size(), run->frames.size());
+        EXPECT_EQ(it->second.carId, "car_001");
+        EXPECT_EQ(it->second.displayName, "");
+    }
+    BezierCar* car = controller->_playerCar.Get();
+    ASSERT_TRUE(car);
+    EXPECT_FALSE(car->InRacing());
+    EXPECT_TRUE(car->CarId().empty()); // unloaded
+    Frame(600);
+    EXPECT_EQ(Toasts().size(), 3u); // nothing else starts
+}
