@@ -16,6 +16,7 @@
 #include "game/DeveloperScenes.h"
 #include "garage/carstats/CarStatsController.h"
 #include "game/LobbyScene.h"
+#include "lobby/help/HelpDialogs.h"
 #include "racelobby/tutorial/TrackTutorialController.h"
 #include "racelobby/tutorial/TutorialTemplates.h"
 #include "app/dialog/DialogRegistry.h"
@@ -194,6 +195,7 @@ void GameBoot::RegisterTemplates() {
     TutorialTemplates::Register();
     // Story races (tutorial step below 8) get their lessons at track entry.
     TrackTutorialController::InstallIntoRaceFlow();
+    HelpDialogs::RegisterTemplates(); // the review prompt and the FAQ
     MissionRewardPopup::RegisterTemplates();
     InstallGuideReaction();
     TermsOfUsePopup::RegisterTemplate();

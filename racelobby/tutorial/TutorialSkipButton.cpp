@@ -2,6 +2,7 @@
 
 #include "app/dialog/DialogRegistry.h"
 #include "app/popup/PopupLayout.h"
+#include "platform/l10n/Localization.h"
 
 using namespace drift;
 
@@ -30,7 +31,8 @@ void TutorialSkipButton::Build(GameObject& root) {
     dialog->SetDialogType(Type::Popup);
     // Top right, clear of the race's own controls; nothing else of the screen is blocked.
     Button* button = PopupLayout::MakeButton("Skip", root.transform(), {780, 420}, {260, 100},
-                                             Color(0.15f, 0.15f, 0.18f, 0.85f), "Skip");
+                                             Color(0.15f, 0.15f, 0.18f, 0.85f),
+                                             Localization::Translate("Tutorial/str_Skip"));
     button->onClick.Add(dialog, &TutorialSkipButton::OnClick);
     dialog->_goButton = button->gameObject();
 }
