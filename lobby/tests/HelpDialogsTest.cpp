@@ -11,6 +11,7 @@
 #include "lobby/help/FAQPopup.h"
 #include "lobby/help/HelpDialogs.h"
 #include "lobby/help/ReviewPopup.h"
+#include "app/popup/TermsOfUsePopup.h"
 #include "app/settings/WebLinks.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/standins/AnalyticsRecorder.h"
@@ -196,6 +197,52 @@ TEST_F(FAQTest, OpeningAnAnswerKeepsTheFirstVisibleEntryInPlace) {
     StepReal(1);
     EXPECT_TRUE(popup->_faqList->_data[3].isExpanded);
     EXPECT_NEAR(scroller->ScrollPosition() - scroller->GetScrollPositionForDataIndex(2, CellViewPosition::Before), 30, 0.5);
+}
+
+TEST_F(HelpDialogsTest, TheTermsNeedEveryTickByLanguageThenStoreTheAgreementAndContinue) {
+    TermsOfUsePopup::RegisterTemplate();
+    TermsData terms{"KR terms", "EN terms\\nline two", "KR privacy", "EN privacy", "GDPR\\ntext"};
+    struct Case {
+        const char* language;
+        bool gdpr;
+        float width;
+        const char* service;
+    } cases[] = {{"fr", true, 500, "EN terms\nline two"}, {"ko", false, 800, "KR terms"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Preferences::DeleteKey("TermOfUse");
+        AnalyticsRecorder::Shared().Reset();
+        bool continued = false;
+        manager->DoShow(TermsOfUsePopup::DialogName, TermsOfUsePopup::PopupData{terms, c.language}, true, nullptr,
+                        [&continued](KelDialog*) { continued = true; });
+        StepReal(30);
+        auto* popup = Dialog<TermsOfUsePopup>(TermsOfUsePopup::DialogName);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->_textService->text, c.service);
+        EXPECT_EQ(popup->_goGDPR->activeSelf(), c.gdpr);
+        if (c.gdpr) EXPECT_EQ(popup->_textGDPR->text, "GDPR\ntext");
+        EXPECT_EQ(popup->_layoutService->minWidth, c.width);
+        EXPECT_EQ(popup->_layoutPrivacy->minWidth, c.width);
+        // Unticking keeps it open; the last tick closes it.
+        popup->OnClickService(true);
+        popup->OnClickService(false);
+        popup->OnClickPrivacy(true);
+        StepReal(2);
+        EXPECT_TRUE(IsOpen(TermsOfUsePopup::DialogName));
+        popup->OnClickService(true);
+        if (c.gdpr) {
+            StepReal(2);
+            EXPECT_TRUE(IsOpen(TermsOfUsePopup::DialogName));
+            popup->OnClickGDPR(true);
+        }
+        StepReal(3);
+        EXPECT_FALSE(IsOpen(TermsOfUsePopup::DialogName));
+        EXPECT_EQ(Preferences::GetString("TermOfUse", ""), "OK");
+        int agreed = 0;
+        for (auto& e : AnalyticsRecorder::Shared().Events()) agreed += e.name == "Terms_Agree";
+        EXPECT_EQ(agreed, 1);
+        EXPECT_TRUE(continued);
+    }
 }
 
 } // namespace
