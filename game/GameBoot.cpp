@@ -17,6 +17,8 @@
 #include "garage/carstats/CarStatsController.h"
 #include "garage/lootbox/LootBoxControls.h"
 #include "game/LobbyScene.h"
+#include "lobby/help/HelpDialogs.h"
+#include "racelobby/tutorial/TrackTutorialController.h"
 #include "racelobby/tutorial/TutorialTemplates.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
@@ -196,6 +198,9 @@ void GameBoot::RegisterTemplates() {
     TierInfoPopup::RegisterTemplate();       // the tier dialog the race lobby's tier button opens
     // The story tutorial's lessons, tap overlay and lecture pictures.
     TutorialTemplates::Register();
+    // Story races (tutorial step below 8) get their lessons at track entry.
+    TrackTutorialController::InstallIntoRaceFlow();
+    HelpDialogs::RegisterTemplates(); // the review prompt and the FAQ
     MissionRewardPopup::RegisterTemplates();
     InstallGuideReaction();
     TermsOfUsePopup::RegisterTemplate();
