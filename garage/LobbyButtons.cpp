@@ -14,6 +14,7 @@
 #include "garage/lootbox/LootBoxRewardPopup.h"
 #include "platform/l10n/Localization.h"
 #include "platform/pool/Pools.h"
+#include "platform/core/Resources.h"
 #include "platform/scene3d/ParticleSystem.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -186,6 +187,17 @@ Routine SaleContoller::IEShinyEffect() {
 
 TicketStation* TicketStation::DoSpawn(Transform* parent) {
     return SpawnButton<TicketStation>("HudButton_TicketStation", parent, true);
+}
+
+void TicketStation::EfffectOn() {
+    if (!_particleFx && _goParticlePrefab && _tFxRoot)
+        if (GameObject* fx = _goParticlePrefab->Instantiate(_tFxRoot)) _particleFx = fx->GetComponent<ParticleSystem>();
+    if (_particleFx) {
+        _particleFx->main.startSize = MinMaxFloat{90.0f};
+        _particleFx->main.startColor = Color(0.43f, 0.86f, 1.0f, 0.47f);
+        _particleFx->emission.enabled = true;
+    }
+    StartShine(1.5f, 4.0f);
 }
 
 void TicketStation::OnClickGoShowAD() {

@@ -73,6 +73,10 @@ public:
 // A ticket-station side button; the side bar only ever returns one to its pool.
 class TicketStation : public SideButton {
 public:
+    std::shared_ptr<drift::Template> _goParticlePrefab; // the particle burst's template
+    drift::Transform* _tFxRoot = nullptr;         // where the burst is made
+    drift::ParticleSystem* _particleFx = nullptr; // made on the first show
+
     static TicketStation* DoSpawn(drift::Transform* parent);
     void CheckForActivate(bool isLobby) {
         if (isLobby) DoShow();
@@ -84,5 +88,6 @@ public:
     void OnClickGoShowAD();
 
 protected:
-    void EfffectOn() override { StartShine(1.5f, 4.0f); }
+    // The burst (made once from its template), size 90 and a pale blue, emitting; then the shine.
+    void EfffectOn() override;
 };

@@ -5,13 +5,6 @@
 namespace {
 std::string lastSpent;
 
-void Spend(const char* code, std::function<void(bool)> result) {
-    PF_PlayerData::SubtractUserVirtualCurrency(1, code, [code, result = std::move(result)](bool ok) {
-        if (ok) lastSpent = code;
-        if (result) result(ok);
-    });
-}
-
 int Balance(const char* code) {
     auto it = PF_PlayerData::VirtualCurrency.find(code);
     return it == PF_PlayerData::VirtualCurrency.end() ? 0 : it->second;
@@ -22,12 +15,19 @@ int TicketController::GetCurTicketCount() { return Balance(TICKET) + Balance(GIF
 
 void TicketController::UseTicket(std::function<void(bool)> result) {
     if (Balance(TICKET) > 0) {
-        Spend(TICKET, std::move(result));
+        UseTicket(TICKET, std::move(result));
     } else if (Balance(GIFT_TICKET) > 0) {
-        Spend(GIFT_TICKET, std::move(result));
+        UseTicket(GIFT_TICKET, std::move(result));
     } else if (result) {
         result(false);
     }
+}
+
+void TicketController::UseTicket(const std::string& ticketType, std::function<void(bool)> result) {
+    PF_PlayerData::SubtractUserVirtualCurrency(1, ticketType, [ticketType, result = std::move(result)](bool ok) {
+        if (ok) lastSpent = ticketType;
+        if (result) result(ok);
+    });
 }
 
 const std::string& TicketController::LastSpentCode() { return lastSpent; }

@@ -47,6 +47,22 @@ TEST_F(TicketTest, ATicketIsSpentBeforeAGiftTicketAndWithoutEitherTheSpendIsRefu
     EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("GT"), 0);
 }
 
+TEST_F(TicketTest, ASpendOfANamedKindTakesThatKindEvenWithTicketsOfTheOther) {
+    bool signedIn = false;
+    PF_Authentication::LoginWithCustomId("tickets-3", true, [&](bool) { signedIn = true; });
+    ASSERT_TRUE(Pump([&] { return signedIn; }));
+    service.Admin().SetCurrency(PF_PlayerData::PlayerId, "TK", 2);
+    service.Admin().SetCurrency(PF_PlayerData::PlayerId, "GT", 1);
+    PF_PlayerData::VirtualCurrency = {{"TK", 2}, {"GT", 1}};
+    std::optional<bool> answer;
+    TicketController::UseTicket(TicketController::GIFT_TICKET, [&](bool ok) { answer = ok; });
+    ASSERT_TRUE(Pump([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("TK"), 2);
+    EXPECT_EQ(PF_PlayerData::VirtualCurrency.at("GT"), 0);
+    EXPECT_EQ(TicketController::LastSpentCode(), "GT");
+}
+
 TEST_F(TicketTest, TheTicketCountAddsBothKinds) {
     struct Case {
         std::map<std::string, int> balances;

@@ -13,6 +13,7 @@
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudManager.h"
 #include "platform/pool/Pools.h"
+#include "platform/core/Resources.h"
 #include "platform/scene3d/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -141,9 +142,15 @@ void HudCanvas::RegisterPools() {
         Clickable(b->_goContents, b, &SaleContoller::OnClickSaleIcon);
         b->_goContents->SetActive(false);
     }, true);
+    // The ticket station's particle burst: a still emitter the button switches on.
+    Resources::RegisterTemplate("Prefabs/FX/TicketStationBurst", [](GameObject& root) {
+        root.AddComponent<ParticleSystem>()->emission.enabled = false;
+    });
     lobby->AddItem("HudButton_TicketStation", [](GameObject& root) {
         auto* b = SideButtonBase<TicketStation>(root, "HudButton_TicketStation", "Tickets");
         Clickable(b->_goContents, b, &TicketStation::OnClickGoShowAD);
+        b->_tFxRoot = &GameObject::CreateUI("FxRoot", &root.transform())->transform();
+        b->_goParticlePrefab = Resources::Load("Prefabs/FX/TicketStationBurst");
     }, true);
     lobby->AddItem("HudButton_LobbyEvent", [](GameObject& root) {
         auto* b = SideButtonBase<LobbyEventButton>(root, "HudButton_LobbyEvent", "Event");

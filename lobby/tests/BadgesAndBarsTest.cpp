@@ -8,6 +8,7 @@
 #include "lobby/hud/HudBadges.h"
 #include "lobby/hud/LobbySideButtons.h"
 #include "platform/l10n/Localization.h"
+#include "platform/scene3d/ParticleSystem.h"
 #include "platform/ui/Button.h"
 
 using namespace drift;
@@ -219,4 +220,24 @@ TEST_F(BadgesAndBarsTest, TheFreeBoxCountsDownItsCoolDown) {
     EXPECT_EQ(free->_textTimer->text, "00:59");
     Step(60);
     EXPECT_EQ(free->_textTimer->text, "00:58");
+}
+
+TEST_F(BadgesAndBarsTest, TheTicketStationMakesItsBurstOnceOnItsFirstShow) {
+    hud().OnHUDChange(HUD::Lobby);
+    TicketStation* station = TicketStation::DoSpawn(side()._parentTicketStation);
+    ASSERT_TRUE(station);
+    station->gameObject()->SetActive(true);
+    ASSERT_FALSE(station->_particleFx);
+    station->CheckForActivate(true);
+    ParticleSystem* burst = station->_particleFx;
+    ASSERT_TRUE(burst);
+    EXPECT_TRUE(burst->emission.enabled);
+    EXPECT_FLOAT_EQ(burst->main.startSize.min, 90);
+    EXPECT_FLOAT_EQ(burst->main.startSize.max, 90);
+    EXPECT_FLOAT_EQ(burst->main.startColor.r, 0.43f);
+    EXPECT_FLOAT_EQ(burst->main.startColor.a, 0.47f);
+    station->CheckForActivate(false);
+    station->CheckForActivate(true);
+    EXPECT_EQ(station->_particleFx, burst) << "made once";
+    EXPECT_EQ(station->_tFxRoot->childCount(), 1);
 }
