@@ -46,6 +46,7 @@
 #include "platform/ui/Text.h"
 #include "race/flow/RaceResultPopup.h"
 #include "race/flow/RaceScenes.h"
+#include "racelobby/tutorialrace/TutorialRaceScene.h"
 #include "racehud/RaceHudTemplates.h"
 #include "racelobby/RaceLobbyTemplates.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
@@ -227,6 +228,7 @@ void GameBoot::RegisterScenes() {
     RaceScenes::Register();
     RaceHudTemplates::Register();
     RaceLobbyTemplates::Register();
+    TutorialRaceScene::Register(); // the scripted races of "ScKVD_Tutorial" and their prompts
     ToolkitDemoScene::Register(); // developer scene of the toolkit (drift --toolkit-demo)
     DeveloperScenes::Register();  // the tool and test scenes, in a developer build only
 }

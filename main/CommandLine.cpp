@@ -74,6 +74,12 @@ void Declare(CLI::App& app, DriftOptions& o) {
         ->type_name("SUB_STEP")
         ->excludes(race)
         ->group(run);
+    app.add_option("--tutorial-race", o.tutorialRace,
+                   "From the main lobby into the scripted tutorial race: touch (the drift lesson) or movie (the intro)")
+        ->type_name("SCRIPT")
+        ->check(CLI::IsMember({"touch", "movie"}))
+        ->excludes(race)
+        ->group(run);
 
     const std::string folders = "Folders";
     app.add_option_function<std::string>(
