@@ -48,6 +48,7 @@
 #include "platform/ui/Text.h"
 #include "race/flow/RaceResultPopup.h"
 #include "race/flow/RaceScenes.h"
+#include "racelobby/tutorialrace/TutorialRaceScene.h"
 #include "racehud/RaceHudTemplates.h"
 #include "racelobby/RaceLobbyTemplates.h"
 #include "lobby/tier/TierChangeAnimPopup.h"
@@ -235,6 +236,7 @@ void GameBoot::RegisterScenes() {
     RaceScenes::Register();
     RaceHudTemplates::Register();
     RaceLobbyTemplates::Register();
+    TutorialRaceScene::Register(); // the scripted races of "ScKVD_Tutorial" and their prompts
     ToolkitDemoScene::Register(); // developer scene of the toolkit (drift --toolkit-demo)
     DeveloperScenes::Register();  // the tool and test scenes, in a developer build only
 }

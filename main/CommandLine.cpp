@@ -74,6 +74,11 @@ void Declare(CLI::App& app, DriftOptions& o) {
         ->type_name("SUB_STEP")
         ->excludes(race)
         ->group(run);
+    app.add_option("--tutorial-race", o.tutorialRace,
+                   "From the main lobby into the scripted tutorial race: touch (the drift lesson) or movie (the intro)")
+        ->type_name("SCRIPT")
+        ->check(CLI::IsMember({"touch", "movie"}))
+        ->group(run);
 
     const std::string folders = "Folders";
     app.add_option_function<std::string>(
@@ -115,6 +120,10 @@ CommandLine::Parsed CommandLine::Parse(int argc, const char* const* argv) {
     Declare(app, parsed.options);
     try {
         app.parse(argc, argv);
+        // Checked here, not with excludes: a second excludes on --race would print its list
+        // in an order that changes from run to run.
+        if (!parsed.options.tutorialRace.empty() && parsed.options.raceTrack >= 0)
+            throw CLI::ValidationError("--tutorial-race", "cannot be used with --race");
     } catch (const CLI::CallForHelp&) {
         parsed.exit = true;
         parsed.output = app.help();

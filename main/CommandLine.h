@@ -19,6 +19,7 @@ struct DriftOptions {
     int raceTrack = -1;  // --race: straight into this track's race (-1: the normal start)
     bool rally = false;  // --rally: that race as a rally against the own ghost
     std::string lesson;  // --lesson: this sub-step's lesson over the lobby (empty: none)
+    std::string tutorialRace; // --tutorial-race: "touch" or "movie" from the lobby (empty: none)
 };
 
 // The drift program's command line (CLI11). Every flag is declared once, in

@@ -11,6 +11,7 @@
 #include "game/GameBoot.h"
 #include "game/RaceDevStart.h"
 #include "racelobby/tutorial/LessonDevStart.h"
+#include "racelobby/tutorialrace/TutorialRaceScene.h"
 #include "main/AdvertisementScreen.h"
 #include "main/BackendCheck.h"
 #include "main/CommandLine.h"
@@ -152,6 +153,9 @@ int main(int argc, char** argv) {
         if (opt.raceTrack >= 0) RaceDevStart::Begin(opt.raceTrack, opt.rally); // straight into a race
         else SceneManager::LoadScene("ScSplash");
         if (!opt.lesson.empty()) LessonDevStart::Begin(opt.lesson); // that lesson over the lobby
+        if (!opt.tutorialRace.empty()) // from the lobby into the scripted race
+            TutorialRaceScene::BeginFromCommandLine(opt.tutorialRace == "movie" ? TutorialRaceScene::Script::Movie
+                                                                                : TutorialRaceScene::Script::Touch);
     }
 
     int frames = opt.frames >= 0 ? opt.frames : (opt.headless ? 600 : -1);

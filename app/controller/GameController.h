@@ -201,14 +201,17 @@ public:
     void OnClickSigninWithGoogle();
     void OnGoogleOK(const std::string&) {}
 
+    // Busy and versus cover now, the race HUD layout 0.3 s later, the race scene named by the
+    // row's `trackName` after the versus wait (real time). Once past its checks a start cannot
+    // be called back. The race starts above use it; so does the developer start of the
+    // tutorial race scene, which no row names.
+    void StartRaceScene(const data_TrackInfo& track);
+
 private:
     // A race is running: the toast "Notice/str_RaceTime" and true.
     bool RaceTimeRefused();
 
     std::shared_ptr<XJ_Events> _bkEvents;
-    // Busy and versus cover now, the race HUD layout 0.3 s later, the race scene after the
-    // versus wait (real time). Once past its checks a start cannot be called back.
-    void StartRaceScene(const data_TrackInfo& track);
     drift::Routine FirstEnterAudit();
 
     XJ_Advertising _advertising;

@@ -218,7 +218,7 @@ void GamePlayController::EnterTrack() {
     }
     // The in-race lessons (tutorial step below 8): a new object at every entry.
     _trackTutorialController = nullptr;
-    if (PF_PlayerData::PlayerData.tutorial < 8 && RaceLessons::Factory) {
+    if (useTrackLessons && PF_PlayerData::PlayerData.tutorial < 8 && RaceLessons::Factory) {
         GameObject* host = GameObject::Create("TrackTutorialController");
         _trackTutorialController = RaceLessons::Factory(*host);
         if (!_trackTutorialController) Engine::Destroy(host);

@@ -53,6 +53,9 @@ public:
     bool expertMode = false;
     // Whether the cars write their presentation (the window build); off in tests.
     bool presentationEnabled = true;
+    // Whether track entry adds the story race's lessons (tutorial step below 8); the scripted
+    // tutorial races turn it off, they carry their own script.
+    bool useTrackLessons = true;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -90,7 +90,8 @@ void RaceScenes::RegisterTemplates() {
     CarModels::RegisterTemplates();
 }
 
-void RaceScenes::BuildRaceScene(const std::string& trackName) {
+void RaceScenes::BuildRaceScene(const std::string& trackName,
+                                const std::function<GamePlayController*(GameObject&)>& makeController) {
     RegisterTemplates();
     GameObject* camGo = GameObject::Create("RaceCamera");
     camGo->SetTag("MainCamera");
@@ -108,7 +109,8 @@ void RaceScenes::BuildRaceScene(const std::string& trackName) {
     ground->AddComponent<MeshRenderer>(MeshBuilder::Quad({3000, 3000}), Material::Create({0.3f, 0.5f, 0.28f, 1}));
 
     GameObject* controllerGo = GameObject::Create("GamePlayController");
-    auto* controller = controllerGo->AddComponent<GamePlayController>();
+    GamePlayController* controller = makeController ? makeController(*controllerGo) : nullptr;
+    if (!controller) controller = controllerGo->AddComponent<GamePlayController>();
     controller->_raceCamera = raceCamera;
     auto track = TrackFile::LoadTrack(trackName);
     if (track) {
@@ -130,4 +132,7 @@ void RaceScenes::Register() {
         const std::string name = SceneController::ToString(static_cast<SceneController::GameScenes>(id));
         SceneManager::Register(name, id, [name] { BuildRaceScene(name); });
     }
+    const std::string tutorial = SceneController::ToString(SceneController::GameScenes::ScKVD_Tutorial);
+    SceneManager::Register(tutorial, static_cast<int>(SceneController::GameScenes::ScKVD_Tutorial),
+                           [tutorial] { BuildRaceScene(tutorial, tutorialController); });
 }
