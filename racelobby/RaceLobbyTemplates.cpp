@@ -9,6 +9,7 @@
 #include "app/popup/PopupLayout.h"
 #include "platform/pool/Pools.h"
 #include "racelobby/popup/RaceLobbyPopup.h"
+#include "racelobby/report/RacingReportPopup.h"
 
 using namespace drift;
 
@@ -210,6 +211,7 @@ void RaceLobbyTemplates::Register() {
     DialogRegistry::Register(RaceLobbyPopup::DialogName, &RaceLobbyTemplates::BuildRaceLobbyPopup);
     DialogRegistry::Register("GameTipPopup", &BuildPlaceholder);
     DialogRegistry::Register("RallyInfoPopup", &BuildPlaceholder);
+    RacingReportPopup::RegisterTemplates();
     ObjectPool* lobby = Pools::Get("LobbyUI") ? Pools::Get("LobbyUI") : Pools::Create("LobbyUI");
     lobby->AddItem(RaceLobbyRaceList::TemplateName, &BuildRallyList, true);
     ObjectPool* tutorial = Pools::Get("TutorialUI") ? Pools::Get("TutorialUI") : Pools::Create("TutorialUI");

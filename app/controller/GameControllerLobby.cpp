@@ -187,6 +187,10 @@ void GameController::OnClickRaceLobby() {
     HideHud(0.1f, [] {
         GameController::Instance()->IEDelayAction(
             [] {
+                // A scene change begun in the meantime has closed every dialog; the race lobby
+                // would open over the next scene.
+                SceneController* scenes = GameController::Instance()->sceneController();
+                if (scenes && scenes->changeInProgress()) return;
                 Dialogs().DoShow("RaceLobbyPopup", {}, false, [](KelDialog*) {
                     Layout(HUDType::RaceLobby);
                     LobbyChannel::RaiseGameplayEvent(Events::HideNpcInLobby, "");

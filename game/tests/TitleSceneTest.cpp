@@ -173,7 +173,8 @@ TEST_F(TitleSceneTest, AFreshInstallTicksTheTermsPlaysAsGuestAndASecondStartSkip
     EXPECT_EQ(PF_PlayerData::PlayerData.tutorial, 1);
     EXPECT_EQ(PF_PlayerData::offLineId, LoginController::Instance().GetDeviceId());
 
-    // A second start of the title goes straight to the panel.
+    // A second start of the title goes straight to the panel. (Step 1's lobby entry asks for the
+    // race lobby a moment later; begun in that moment, the change leaves it unopened.)
     SceneController* scenes = GameController::Instance()->sceneController();
     ASSERT_TRUE(Until([scenes] { return !scenes->changeInProgress(); }));
     scenes->RequestLoginReload();
@@ -388,6 +389,9 @@ TEST_F(TitleSceneTest, TheStoredLoginKindPicksTheSignInOrTheLoginPanel) {
 
 TEST_F(TitleSceneTest, AGuestTakesTheLicenceFromTheLobbyAndComesBackSignedIn) {
     Preferences::SetString("TermOfUse", "OK");
+    // The story's last step: the lobby entry's lesson leads to the licence. (At the first steps the
+    // lobby leads into the race lobby's lessons instead, whose tap area covers the lobby.)
+    Preferences::SetInt("TutorialMain", 8);
     SceneManager::LoadScene("ScLogin");
     ASSERT_TRUE(Until(PanelShown));
     ASSERT_TRUE(UIDriver::Click("ButtonGuest"));
@@ -396,9 +400,6 @@ TEST_F(TitleSceneTest, AGuestTakesTheLicenceFromTheLobbyAndComesBackSignedIn) {
     SceneController* scenes = GameController::Instance()->sceneController();
     ASSERT_TRUE(Until([scenes] { return !scenes->changeInProgress(); }));
 
-    ASSERT_NE(UIDriver::Find("DriverLicense"), nullptr);
-    ASSERT_TRUE(Until([] { return UIDriver::IsReachable(UIDriver::Find("DriverLicense")); }, 5));
-    ASSERT_TRUE(UIDriver::Click("DriverLicense"));
     ASSERT_TRUE(Until([] { return Open(DriverLicensePopup::DialogName); }));
     auto* licence =
         KelDialogManager::Instance()->GetDialog(DriverLicensePopup::DialogName)->GetComponent<DriverLicensePopup>();

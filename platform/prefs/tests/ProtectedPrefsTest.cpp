@@ -63,7 +63,10 @@ TEST_F(ProtectedPrefsTest, APlainValueIsStillReadAndTamperingOrAnotherKeyReadsTh
     Preferences::SetString("C", Preferences::GetString("A"));
     EXPECT_EQ(ProtectedPreferences::GetString("C", "none"), "none");
     std::string a = Preferences::GetString("A");
-    a[a.size() - 3] = a[a.size() - 3] == 'A' ? 'B' : 'A';
+    // A character inside the text: every one of its six bits counts (the last ones before the
+    // padding carry unused bits, so changing those may decode to the same bytes).
+    const std::size_t at = std::string(ProtectedPreferences::kPrefix).size() + 8;
+    a[at] = a[at] == 'A' ? 'B' : 'A';
     Preferences::SetString("A", a);
     EXPECT_EQ(ProtectedPreferences::GetString("A", "none"), "none");
     // A new key (the file lost) opens nothing stored before it.
