@@ -1,6 +1,7 @@
 #include "game/DeveloperScenes.h"
 
 #include "tools/bots/BotToolScenes.h"
+#include "tools/content/StringToJson.h"
 #include "tools/debug/DebugWidgets.h"
 #include "tools/scenes/ToolScenes.h"
 
@@ -18,6 +19,7 @@ void DeveloperScenes::Register() {
     if (!Enabled()) return;
     // Each tools/ library that has scenes adds them here, one call each.
     DebugWidgets::Register();
+    StringToJson::Register();
 #ifdef DEVELOP_MODE
     bot_tools::RegisterScenes(); // the bot tools are linked into developer builds only
 #endif

@@ -62,6 +62,13 @@ void Resources::RegisterTemplate(const std::string& path, Template::Builder buil
 
 void Resources::UnregisterTemplate(const std::string& path) { R().templates.erase(path); }
 
+std::vector<std::string> Resources::TemplatePaths(const std::string& prefix) {
+    std::vector<std::string> paths;
+    for (auto it = R().templates.lower_bound(prefix); it != R().templates.end() && it->first.starts_with(prefix); ++it)
+        paths.push_back(it->first);
+    return paths;
+}
+
 std::shared_ptr<Template> Resources::Load(const std::string& path) {
     auto it = R().templates.find(path);
     return it == R().templates.end() ? nullptr : it->second;

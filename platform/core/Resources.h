@@ -49,6 +49,8 @@ public:
     static void RegisterTemplate(const std::string& path, Template::Builder builder, bool rect = false,
                                  const std::string& name = "");
     static void UnregisterTemplate(const std::string& path);
+    // The registered template paths that start with `prefix`, in path order.
+    static std::vector<std::string> TemplatePaths(const std::string& prefix);
     static std::shared_ptr<Template> Load(const std::string& path);
     // Completes `frames` frames later (1 by default) with the template or null.
     static std::shared_ptr<TemplateLoadOperation> LoadAsync(const std::string& path);
