@@ -37,6 +37,8 @@
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudFlow.h"
 #include "lobby/hud/TopHudManager.h"
+#include "lobby/mail/MainLobbyMailBox.h"
+#include "lobby/mission/KelMissionPopup.h"
 #include "platform/scene3d/TextureLibrary.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -192,6 +194,8 @@ void GameBoot::RegisterTemplates() {
     // The story tutorial's lessons, tap overlay and lecture pictures.
     TutorialTemplates::Register();
     MissionRewardPopup::RegisterTemplates();
+    KelMissionPopup::RegisterTemplates();   // the lobby's missions page ("PopupLobby")
+    MainLobbyMailBox::RegisterTemplates();  // the lobby's mailbox page ("PopupLobby")
     InstallGuideReaction();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
