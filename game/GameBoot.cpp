@@ -15,7 +15,10 @@
 #include "app/signin/PanelLogin.h"
 #include "game/DeveloperScenes.h"
 #include "garage/carstats/CarStatsController.h"
+#include "garage/lootbox/LootBoxControls.h"
 #include "game/LobbyScene.h"
+#include "lobby/help/HelpDialogs.h"
+#include "racelobby/tutorial/TrackTutorialController.h"
 #include "racelobby/tutorial/TutorialTemplates.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/GlobalStrings.h"
@@ -49,6 +52,8 @@
 #include "race/flow/RaceScenes.h"
 #include "racehud/RaceHudTemplates.h"
 #include "racelobby/RaceLobbyTemplates.h"
+#include "lobby/tier/TierChangeAnimPopup.h"
+#include "lobby/tier/TierInfoPopup.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
@@ -191,8 +196,13 @@ void GameBoot::RegisterTemplates() {
     TicketShopPopup::RegisterTemplate();
     AccountDialogs::RegisterTemplates();
     RewardPopup::RegisterTemplates();
+    TierChangeAnimPopup::RegisterTemplate(); // the tier-up dialog ("PopupCommon")
+    TierInfoPopup::RegisterTemplate();       // the tier dialog the race lobby's tier button opens
     // The story tutorial's lessons, tap overlay and lecture pictures.
     TutorialTemplates::Register();
+    // Story races (tutorial step below 8) get their lessons at track entry.
+    TrackTutorialController::InstallIntoRaceFlow();
+    HelpDialogs::RegisterTemplates(); // the review prompt and the FAQ
     MissionRewardPopup::RegisterTemplates();
     KelMissionPopup::RegisterTemplates();   // the lobby's missions page ("PopupLobby")
     MainLobbyMailBox::RegisterTemplates();  // the lobby's mailbox page ("PopupLobby")
@@ -201,6 +211,7 @@ void GameBoot::RegisterTemplates() {
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
     CarStatsController::RegisterTemplates(); // the garage's stat panel ("GarageUI")
+    LootBoxScreen::RegisterTemplates();      // the paid loot-box screen and the free box
     AudioContainer::RegisterTemplate();
     Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
     Resources::RegisterTemplate("Prefabs/GameContainer/Canvas_UI", BuildCanvasUI, true);

@@ -5,6 +5,7 @@
 #include "app/dialog/KelDialogManager.h"
 #include "app/popup/PopupLayout.h"
 #include "backend/player/PF_PlayerData.h"
+#include "garage/scene/GarageExScene.h"
 #include "lobby/main/MainLobbyScene.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
@@ -70,4 +71,10 @@ void LobbyScene::Build() {
 
 void LobbyScene::Register() {
     if (!SceneManager::Exists(MainLobbyScene::SceneName)) SceneManager::Register(MainLobbyScene::SceneName, 5, &LobbyScene::Build);
+    // The garage with the same car models.
+    if (!SceneManager::Exists(GarageExScene::SceneName))
+        SceneManager::Register(GarageExScene::SceneName, GarageExScene::SceneIndex, [] {
+            CarModels::RegisterTemplates();
+            GarageExScene::Build();
+        });
 }

@@ -11,6 +11,7 @@
 #include "backend/data/QV_Data.h"
 #include "backend/player/PF_PlayerData.h"
 #include "garage/TicketChargeUpdate.h"
+#include "garage/lootbox/LootBoxRewardPopup.h"
 #include "platform/l10n/Localization.h"
 #include "platform/pool/Pools.h"
 #include "platform/scene3d/ParticleSystem.h"
@@ -18,6 +19,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIImageEffect.h"
+#include "garage/lootbox/LootBoxControls.h"
 
 using namespace drift;
 
@@ -114,10 +117,29 @@ void LootBoxButtonFree::OnClickShowAd() {
     game->ShowRewardAD([](bool watched) {
         if (!watched) return;
         MarlAnalytics::LogEvent("Qx_ADs_Lootbox");
-        KelDialogManager::Instance()->DoShow("LootBoxRewardPopup", {}, true);
+        KelDialogManager::Instance()->DoShow(
+            LootBoxRewardPopup::DialogName,
+            LootBoxRewardPopup::PopupData(AdBlocker::AdPlace::FreeLootbox, RewardPopup::RewardItem::LootBox(), nullptr),
+            true);
     });
     game->systemOption().SaveTime("FreeLootbox", ServerClock::ServerTime());
     if (_onClickEvent) _onClickEvent();
+}
+
+void LootBoxButtonFree::EfffectOn() {
+    if (!_particleFx && _tFxRoot && Pools::PoolExists("CommonUI")) {
+        _particleFx = Pools::Spawn("CommonUI", LootBoxGroupItem::GlowDot, _tFxRoot);
+        if (GameObject* fx = _particleFx.Get()) {
+            if (RectTransform* rt = fx->rectTransform()) rt->sizeDelta = {90, 90};
+            if (Image* image = fx->GetComponent<Image>()) image->color = Color(0.43f, 0.86f, 1, 0.47f);
+        }
+    }
+    if (GameObject* fx = _particleFx.Get())
+        if (auto* effect = fx->GetComponent<UIImageEffect>()) {
+            effect->loop = true;
+            effect->PlayEffect();
+        }
+    StartShine(1.0f, 3.5f);
 }
 
 // ---- SaleContoller ----

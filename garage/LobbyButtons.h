@@ -40,6 +40,10 @@ public:
     void SetActiveReady();
     void SetInActive();
     bool isReady() const { return _ready; }
+    // The glow (made once under `_tFxRoot`) and the shine; the side bar does not call it.
+    void EfffectOn() override;
+    drift::Transform* _tFxRoot = nullptr;
+    drift::Ref<drift::GameObject> _particleFx;
 
 private:
     drift::Routine Timer();

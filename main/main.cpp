@@ -2,6 +2,7 @@
 // renderer, audio and input, and runs the first scene.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
     // unless --backend points at a running one (drift-backend).
     std::unique_ptr<server::LocalService> embedded;
     BackendSettings& backend = BackendSettings::Active();
+    // The admin token is a setting of the environment, never of the command line or the code.
+    const char* adminTokenText = std::getenv("DRIFT_ADMIN_TOKEN");
+    const std::string adminToken = adminTokenText ? adminTokenText : "";
+    backend.adminToken = adminToken;
     if (opt.backend.empty()) {
         server::LocalServiceOptions so;
         std::filesystem::path dbDir = Folders::PersistentDataPath() / "backend";
@@ -85,6 +90,7 @@ int main(int argc, char** argv) {
         so.seedBots = true;       // rivals for the ranked search on a fresh install
         so.threads = 1;           // one player's game: a few requests at a time
         so.databaseThreads = 2;
+        so.adminToken = adminToken;   // the developer tools' sign-in to bots (empty: closed)
         embedded = std::make_unique<server::LocalService>();
         try {
             embedded->Start(so);

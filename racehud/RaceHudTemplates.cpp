@@ -9,6 +9,7 @@
 #include "app/dialog/DialogRegistry.h"
 #include "app/popup/PopupLayout.h"
 #include "app/util/Util.h"
+#include "platform/core/Engine.h"
 #include "platform/pool/Pools.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Texture.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIImageEffect.h"
 #include "race/flow/RaceResultPopup.h"
@@ -432,6 +434,27 @@ bool RaceHudTemplates::RegisterMiniMap(const std::string& trackName, const std::
     }
     const TrackFile file = track.Value();
     pool->AddItem(item, [file](GameObject& root) { BuildMiniMap(root, file); }, true);
+    return true;
+}
+
+bool RaceHudTemplates::AddMiniMapSprite(const std::string& atlasName, const std::string& spriteName,
+                                        const std::string& trackName, int size) {
+    SpriteAtlas* atlas = SpriteAtlas::Get(atlasName);
+    if (atlas->HasSprite(spriteName)) return true;
+    auto track = TrackFile::LoadTrack(trackName);
+    if (!track) {
+        DRIFT_TRACE("minimap sprite " + spriteName + ": no track " + trackName + ": " + track.Error().Text());
+        return false;
+    }
+    // The road is laid out by the spline component, so it is built once under a scratch object.
+    GameObject* scratch = GameObject::Create("MiniMapBake");
+    const TrackFile mapTrack = MapTrack(track.Value(), size * 220.0f / 256.0f);
+    BezierSolution::BezierSpline* road = mapTrack.Build(&scratch->transform());
+    std::vector<uint8_t> pixels = road ? BakeRoad(*road, size)->pixels() : std::vector<uint8_t>{};
+    Engine::DestroyImmediate(scratch);
+    if (pixels.empty()) return false;
+    atlas->AddSprite(spriteName, {static_cast<float>(size), static_cast<float>(size)},
+                     [pixels = std::move(pixels)] { return pixels; });
     return true;
 }
 

@@ -27,6 +27,10 @@ public:
     static void BuildHudLayers(const std::string& trackName);
     // The minimap template of a track ("MiniMap_" + lbKey), made from its track file.
     static bool RegisterMiniMap(const std::string& trackName, const std::string& lbKey);
+    // The same baked road as a sprite of an atlas (the race lobby's rally cells), made once per
+    // name; false when the track file cannot be read (the name keeps its placeholder).
+    static bool AddMiniMapSprite(const std::string& atlasName, const std::string& spriteName,
+                                 const std::string& trackName, int size = 256);
     static void BuildKVDPanel(drift::GameObject& root);
     static void BuildRaceResultPopup(drift::GameObject& root);
     static void BuildShootFirework(drift::GameObject& root);

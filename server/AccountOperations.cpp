@@ -92,8 +92,13 @@ Json AccountOperations::Login(OperationContext& ctx, const char* kind, const std
 
     bool created = false;
     PlayerRecord player;
+    // Bots (the league's, and accounts the developer tools made) are signed in to by custom id
+    // only with the admin token, or on a service in developer mode: their ids are guessable.
+    const bool customId = std::string(kind) == PlayerAccounts::kCustomId;
     if (auto id = PlayerAccounts::FindByLink(db, kind, externalId)) {
         player = PlayerAccounts::Require(db, *id);
+        if (customId && player.bot && !ctx.adminAuthorized && !ctx.env.developerMode)
+            throw ApiError(ErrorCode::NotAuthorized, "This account can only be signed in to by the developer tools");
         PlayerAccounts::CheckAccess(db, player.banned, player.displayName);
     } else {
         if (!create) throw ApiError(ErrorCode::AccountNotFound, "User not found");
@@ -101,6 +106,10 @@ Json AccountOperations::Login(OperationContext& ctx, const char* kind, const std
         ctx.RequireWrite();
         player = PlayerAccounts::Create(db, origination, ctx.now);
         PlayerAccounts::Link(db, player.id, kind, externalId);
+        if (customId && ctx.adminAuthorized) {
+            PlayerAccounts::MarkBot(db, player.id);
+            player.bot = true;
+        }
         created = true;
     }
     // Written a moment later with other logins; tickets are checked without a stored session.

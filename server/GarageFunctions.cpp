@@ -7,6 +7,7 @@
 #include "server/FunctionRules.h"
 #include "server/GameFunctions.h"
 #include "server/GameRules.h"
+#include "server/LootBoxRolls.h"
 #include "server/OperationContext.h"
 #include "server/StoredGarage.h"
 #include "server/Wallet.h"
@@ -124,8 +125,10 @@ Json EvolutionCar(CloudScriptContext& ctx) {
 void AddParts(Json& car, int64_t parts) { car["partsCount"] = car.value("partsCount", int64_t(0)) + parts; }
 
 // "GrantLootBoxItem": parts of title cars by loot-box quantity id (a car not owned enters at
-// star 0) and gems, each within the per-call maximum of the rules.
+// star 0) and gems, each within the per-call maximum of the rules. A call with a roll id is a
+// paid or free loot box and takes the roll rules (LootBoxRolls.h).
 Json GrantLootBoxItem(CloudScriptContext& ctx) {
+    if (HasLootBoxRoll(ctx)) return GrantLootBoxRoll(ctx);
     const std::string fn = "GrantLootBoxItem";
     const Json& items = ArgList(ctx, fn, "ItemIds");
     int64_t gems = ArgInt(ctx, fn, "GemAmount");

@@ -203,6 +203,7 @@ private:
         request.path = std::string(target.substr(0, target.find('?')));
         if (auto it = message.find("X-Authorization"); it != message.end()) request.sessionTicket = std::string(it->value());
         if (auto it = message.find("X-EntityToken"); it != message.end()) request.entityToken = std::string(it->value());
+        if (auto it = message.find("X-Admin-Token"); it != message.end()) request.adminToken = std::string(it->value());
         request.body = std::move(message.body());
         busy = true;
         stream.expires_never();

@@ -28,6 +28,7 @@ struct HttpRequest {
     std::string path;   // without a query
     std::string sessionTicket;
     std::string entityToken;
+    std::string adminToken;   // "X-Admin-Token": the developer tools' sign-in to bots
     std::string body;
 };
 

@@ -213,6 +213,7 @@ int LocalService::Start(const LocalServiceOptions& options) {
     r->env.functions = &functions;
     r->env.sessionLifetimeMs = options.sessionLifetimeMs;
     r->env.developerMode = options.developerMode;
+    r->env.adminToken = options.adminToken;
     r->dispatcher = std::make_unique<RequestDispatcher>(
         r->operations,
         std::map<std::string, TitleStore*>{{r->ids.live, r->live.get()}, {r->ids.development, r->development.get()}},
@@ -241,7 +242,8 @@ int LocalService::Start(const LocalServiceOptions& options) {
                                                      reply = std::move(reply)]() mutable {
                 rp->dispatcher->Handle(
                     RequestDispatcher::Request{std::move(request.path), std::move(request.sessionTicket),
-                                               std::move(request.entityToken), std::move(request.body)},
+                                               std::move(request.entityToken), std::move(request.body),
+                                               std::move(request.adminToken)},
                     [rp, start, reply = std::move(reply)](RequestDispatcher::Answer answer) {
                         rp->LogAnswer(answer, start);
                         reply(answer.status, std::move(answer.body));
@@ -305,14 +307,15 @@ void LocalService::FlushLogins() {
 }
 
 LocalService::Answer LocalService::Dispatch(const std::string& path, const std::string& sessionTicket,
-                                           const std::string& entityToken, const std::string& body) {
+                                           const std::string& entityToken, const std::string& body,
+                                           const std::string& adminToken) {
     if (!running) throw std::runtime_error("the backend service is not running");
     if (body.size() > running->options.maxBodyBytes) {
         ApiError error(ErrorCode::BodyTooLarge, "The request body is larger than allowed", 413);
         return Answer{413, error.ToWire().dump()};
     }
     auto start = Steady::now();
-    auto answer = running->dispatcher->Handle(path, sessionTicket, entityToken, body);
+    auto answer = running->dispatcher->Handle(path, sessionTicket, entityToken, body, adminToken);
     running->LogAnswer(answer, start);
     return Answer{answer.status, answer.body};
 }

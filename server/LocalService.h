@@ -39,6 +39,10 @@ struct LocalServiceOptions {
     // Developer mode: the developer-only client operations are answered (else refused as not
     // enabled for game clients). Off unless asked for (drift-backend --developer).
     bool developerMode = false;
+    // The admin token ("X-Admin-Token") that lets the developer tools sign in to bots and makes
+    // the accounts they create bots; empty (the default) closes that path. Only the refusal of a
+    // custom-id sign-in to a bot is lifted: operator commands stay off the wire.
+    std::string adminToken;
     // The country the geo-IP answer names: GET "/json" answers {"countryCode": country}.
     std::string country = "DF";
 };
@@ -88,7 +92,7 @@ public:
         std::string body;
     };
     Answer Dispatch(const std::string& path, const std::string& sessionTicket, const std::string& entityToken,
-                    const std::string& body);
+                    const std::string& body, const std::string& adminToken = {});
 
 private:
     struct Running;

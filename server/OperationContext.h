@@ -20,6 +20,9 @@ struct ServiceEnvironment {
     CloudScriptRegistry* functions = nullptr;
     int64_t sessionLifetimeMs = 24LL * 3600 * 1000;
     bool developerMode = false; // the developer-only client operations are answered
+    // The admin token the developer tools send ("X-Admin-Token") to sign in to bots; empty closes
+    // that path. A secret: never logged, never answered.
+    std::string adminToken;
 };
 
 // Thrown by an operation that runs first without a write transaction (a login) when it finds it
@@ -39,6 +42,7 @@ struct OperationContext {
     std::string playerId;
     std::string titlePlayerId;
     bool writable = true;   // false while a login runs without a write transaction
+    bool adminAuthorized = false;   // the request carried the service's admin token
 
     void RequireWrite() const {
         if (!writable) throw WriteNeeded{};

@@ -11,7 +11,7 @@ namespace drift::server {
 namespace {
 const char* kSelectPlayer =
     "SELECT id, title_player_id, created, first_login, last_login, banned, display_name, origination, "
-    "language, profile_version FROM players WHERE id = ?";
+    "language, profile_version, bot FROM players WHERE id = ?";
 } // namespace
 
 std::optional<PlayerRecord> PlayerAccounts::Find(SqliteConnection& db, const std::string& playerId) {
@@ -28,6 +28,7 @@ std::optional<PlayerRecord> PlayerAccounts::Find(SqliteConnection& db, const std
     p.origination = q.Text(7);
     p.language = q.OptText(8);
     p.profileVersion = q.Int(9);
+    p.bot = q.Int(10) != 0;
     return p;
 }
 
@@ -84,6 +85,10 @@ void PlayerAccounts::Link(SqliteConnection& db, const std::string& playerId, con
 
 void PlayerAccounts::Unlink(SqliteConnection& db, const std::string& playerId, const std::string& kind) {
     db.Run("DELETE FROM links WHERE player_id = ? AND kind = ?", playerId, kind);
+}
+
+void PlayerAccounts::MarkBot(SqliteConnection& db, const std::string& playerId) {
+    db.Run("UPDATE players SET bot = 1 WHERE id = ?", playerId);
 }
 
 void PlayerAccounts::RecordLogin(SqliteConnection& db, const std::string& playerId, int64_t now) {

@@ -20,6 +20,8 @@ struct PlayerRecord {
     std::string origination;
     std::optional<std::string> language;
     int64_t profileVersion = 0;
+    // A bot: one of the league's bots or an account the developer tools made (MarkBot).
+    bool bot = false;
 };
 
 // Players, their sign-in links (custom id, Google, Game Center), the ban flag and the title's
@@ -45,6 +47,7 @@ public:
     static void Link(SqliteConnection& db, const std::string& playerId, const std::string& kind,
                      const std::string& externalId);
     static void Unlink(SqliteConnection& db, const std::string& playerId, const std::string& kind);
+    static void MarkBot(SqliteConnection& db, const std::string& playerId);
     static void RecordLogin(SqliteConnection& db, const std::string& playerId, int64_t now);
 
     // Refuses a banned player (AccountBanned) and, while maintenance is on, every player whose

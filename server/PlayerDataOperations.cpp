@@ -49,6 +49,8 @@ Json PlayerDataOperations::UpdateUserData(OperationContext& ctx) {
     if (const Json* data = r.OptObject("Data")) {
         for (auto it = data->begin(); it != data->end(); ++it) {
             if (it->is_null()) changes.emplace_back(it.key(), std::nullopt);
+            else if (it->is_string() && it.key() == "PlayerData")
+                changes.emplace_back(it.key(), KeepSeasonBestTier(ctx, it->get<std::string>()));
             else if (it->is_string()) changes.emplace_back(it.key(), it->get<std::string>());
             else throw InvalidField("Data", "The value of " + it.key() + " must be a string.");
         }
@@ -60,6 +62,29 @@ Json PlayerDataOperations::UpdateUserData(OperationContext& ctx) {
     uint32_t version = UserDataStore::Write(ctx.db, UserDataStore::Kind::User, ctx.playerId, changes, permission,
                                             ctx.now, UserDataStore::Caps{rules.userDataMaxKeys, rules.userDataMaxBytes});
     return Json{{"DataVersion", version}};
+}
+
+std::string PlayerDataOperations::KeepSeasonBestTier(OperationContext& ctx, std::string value) {
+    Json incoming = Json::parse(value, nullptr, false);
+    if (!incoming.is_object()) return value;
+    auto season = incoming.find("seasonData");
+    if (season == incoming.end() || !season->is_object()) return value;
+    auto date = season->find("seasonDate");
+    auto tier = season->find("maxTier");
+    if (date == season->end() || tier == season->end() || !tier->is_number_integer()) return value;
+    Json stored = UserDataStore::Read(ctx.db, UserDataStore::Kind::User, ctx.playerId,
+                                      std::vector<std::string>{"PlayerData"}, false);
+    auto entry = stored.find("PlayerData");
+    if (entry == stored.end() || !entry->contains("Value") || !(*entry)["Value"].is_string()) return value;
+    Json before = Json::parse((*entry)["Value"].get<std::string>(), nullptr, false);
+    if (!before.is_object() || !before.contains("seasonData") || !before["seasonData"].is_object()) return value;
+    const Json& old = before["seasonData"];
+    auto oldDate = old.find("seasonDate");
+    auto oldTier = old.find("maxTier");
+    if (oldDate == old.end() || oldTier == old.end() || !oldTier->is_number_integer()) return value;
+    if (*oldDate != *date || oldTier->get<int64_t>() <= tier->get<int64_t>()) return value;
+    (*season)["maxTier"] = *oldTier;
+    return incoming.dump();
 }
 
 } // namespace drift::server

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "server/OperationContext.h"
@@ -19,6 +21,10 @@ private:
     static Json GetUserReadOnlyData(OperationContext& ctx);
     static Json UpdateUserData(OperationContext& ctx);
     static Json Read(OperationContext& ctx, int kind);
+    // A progress record ("PlayerData") never lowers the season's best tier it already holds: with
+    // the same `seasonData.seasonDate` as the stored one, the higher `seasonData.maxTier` is kept.
+    // Anything that is not such a record passes unchanged.
+    static std::string KeepSeasonBestTier(OperationContext& ctx, std::string value);
 };
 
 } // namespace drift::server

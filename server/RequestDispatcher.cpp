@@ -60,6 +60,14 @@ RequestDispatcher::Answer RequestDispatcher::FaultAnswer(const SqliteError& erro
     return out;
 }
 
+bool RequestDispatcher::AdminTokenMatches(const std::string& offered, const std::string& setting) {
+    if (setting.empty() || offered.size() != setting.size()) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < setting.size(); ++i)
+        diff |= static_cast<unsigned char>(offered[i] ^ setting[i]);
+    return diff == 0;
+}
+
 bool RequestDispatcher::NestingWithin(const std::string& body, int maxDepth) {
     int depth = 0;
     bool inString = false, escaped = false;
@@ -102,6 +110,7 @@ Json RequestDispatcher::Execute(const OperationTable::Operation& op, OperationCo
         ctx.titlePlayerId = caller.titlePlayerId;
         PlayerAccounts::CheckAccess(ctx.db, caller.banned, caller.displayName);
     }
+    ctx.adminAuthorized = AdminTokenMatches(request.adminToken, env.adminToken);
     return op.handler(ctx);
 }
 
@@ -209,10 +218,11 @@ void RequestDispatcher::Register(const OperationTable::Operation& op, TitleStore
 }
 
 RequestDispatcher::Answer RequestDispatcher::Handle(const std::string& path, const std::string& sessionTicket,
-                                                    const std::string& entityToken, const std::string& body) const {
+                                                    const std::string& entityToken, const std::string& body,
+                                                    const std::string& adminToken) const {
     std::promise<Answer> promise;
     auto future = promise.get_future();
-    Handle(Request{path, sessionTicket, entityToken, body}, [&promise](Answer answer) { promise.set_value(std::move(answer)); });
+    Handle(Request{path, sessionTicket, entityToken, body, adminToken}, [&promise](Answer answer) { promise.set_value(std::move(answer)); });
     return future.get();
 }
 

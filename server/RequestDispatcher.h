@@ -23,6 +23,7 @@ public:
         std::string sessionTicket;
         std::string entityToken;
         std::string body;
+        std::string adminToken;   // "X-Admin-Token"; never logged
     };
     struct Answer {
         int status = 200;
@@ -47,7 +48,7 @@ public:
     void Handle(Request request, Done done) const;
     // The same, waiting for the answer.
     Answer Handle(const std::string& path, const std::string& sessionTicket, const std::string& entityToken,
-                  const std::string& body) const;
+                  const std::string& body, const std::string& adminToken = {}) const;
 
     static Answer ErrorAnswer(const ApiError& error);
     // A storage failure as the client sees it (ServiceUnavailable when a retry may work), with
@@ -56,6 +57,9 @@ public:
     // False when arrays and objects nest deeper than `maxDepth` (checked before parsing, so a
     // hostile body cannot exhaust the stack).
     static bool NestingWithin(const std::string& body, int maxDepth);
+    // Whether `offered` is the service's admin token (an empty setting matches nothing); the
+    // comparison takes the same time wherever the texts differ.
+    static bool AdminTokenMatches(const std::string& offered, const std::string& setting);
 
 private:
     // Refuses an answer larger than the title allows (a write then rolls back, changing nothing).

@@ -9,6 +9,7 @@
 #include "server/GameFunctions.h"
 #include "server/GameRules.h"
 #include "server/Inventory.h"
+#include "server/LootBoxRolls.h"
 #include "server/Wallet.h"
 
 namespace drift::server {
@@ -196,10 +197,12 @@ Json Refund(CloudScriptContext& ctx, const std::string& fn) {
     int64_t since = ctx.Now() - rules.refundWindowSeconds * 1000;
     std::optional<int64_t> spent;
     {
+        // A subtraction a loot-box roll grant used was paid out; it has nothing to give back.
         auto q = ctx.Db().Query("SELECT id FROM currency_log WHERE player_id = ? AND code = ? AND amount = ? "
-                                "AND time >= ? ORDER BY id DESC LIMIT 1",
+                                "AND time >= ? ORDER BY id DESC",
                                 ctx.PlayerId(), code, -amount, since);
-        if (q.Next()) spent = q.Int(0);
+        while (!spent && q.Next())
+            if (!IsGrantedSubtraction(ctx, q.Int(0))) spent = q.Int(0);
     }
     if (!spent) Refuse(fn, "no subtraction of " + std::to_string(amount) + " " + code + " to refund");
     auto q = ctx.Db().Query("SELECT 1 FROM currency_log WHERE player_id = ? AND code = ? AND amount > 0 AND id > ?",
@@ -209,7 +212,10 @@ Json Refund(CloudScriptContext& ctx, const std::string& fn) {
 }
 
 Json RefundItem(CloudScriptContext& ctx) { return Refund(ctx, "RefundItem"); }
-Json RefundLootBoxItem(CloudScriptContext& ctx) { return Refund(ctx, "RefundLootBoxItem"); }
+Json RefundLootBoxItem(CloudScriptContext& ctx) {
+    if (HasLootBoxRoll(ctx)) return RefundLootBoxRoll(ctx);
+    return Refund(ctx, "RefundLootBoxItem");
+}
 
 // "RemoveOfferItem": removes one of the caller's own item instances; the removal may then be
 // redeemed once ("RedeemItemOffer").

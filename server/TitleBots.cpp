@@ -91,6 +91,7 @@ int TitleBots::Seed(SqliteConnection& db, const std::string& contentDir, int64_t
             playerId = PlayerAccounts::Create(db, "Custom", nowMs).id;
             PlayerAccounts::Link(db, playerId, PlayerAccounts::kCustomId, customId);
         }
+        PlayerAccounts::MarkBot(db, playerId);
         db.Run("UPDATE players SET display_name = ? WHERE id = ?", name, playerId);
         SetStatistic(db, playerId, "league_point_01", points.get<int32_t>());
         for (auto it = records.begin(); it != records.end(); ++it) {

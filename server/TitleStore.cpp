@@ -22,7 +22,8 @@ CREATE TABLE IF NOT EXISTS players(
   language TEXT,
   profile_version INTEGER NOT NULL DEFAULT 0,
   data_version INTEGER NOT NULL DEFAULT 0,
-  readonly_version INTEGER NOT NULL DEFAULT 0);
+  readonly_version INTEGER NOT NULL DEFAULT 0,
+  bot INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS links(
   kind TEXT NOT NULL, external_id TEXT NOT NULL,
   player_id TEXT NOT NULL REFERENCES players(id),
@@ -155,6 +156,11 @@ void TitleStore::CreateSchema(SqliteConnection& db) {
     for (auto q = db.Query("PRAGMA table_info(coupons)"); q.Next();)
         if (q.Text(1) == "expires") hasExpiry = true;
     if (!hasExpiry) db.Exec("ALTER TABLE coupons ADD COLUMN expires INTEGER");
+    // Players got the bot flag later (the league's bots and accounts the tools made).
+    bool hasBot = false;
+    for (auto q = db.Query("PRAGMA table_info(players)"); q.Next();)
+        if (q.Text(1) == "bot") hasBot = true;
+    if (!hasBot) db.Exec("ALTER TABLE players ADD COLUMN bot INTEGER NOT NULL DEFAULT 0");
 }
 
 std::optional<std::string> TitleStore::Meta(SqliteConnection& db, const std::string& key) {

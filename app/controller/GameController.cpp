@@ -267,6 +267,7 @@ bool GameController::CheckPlayerTier() {
     if (!tier) return false;
     int& maxTier = PF_PlayerData::PlayerData.seasonData.maxTier;
     if (maxTier >= tier->id) return false;
+    replacedMaxTier = maxTier;
     maxTier = tier->id;
     if (tier->tierType == data_LeagueTierInfo::Type::Bronze) return true;
     const data_LeagueTierInfo shown = *tier;

@@ -162,6 +162,8 @@ public:
     // entry, a tier, or a rise; true after a rise (a tier of type 0 without more; else the
     // tier-up dialog 0.5 s later in game time and the save 3 s later in real time).
     bool CheckPlayerTier();
+    // The season's best tier the last rise replaced (what a failed tier-up save puts back).
+    int replacedMaxTier = 1;
     // "league_point_01" around the player, then (with a top position) the top entries; `success`
     // runs when given, after the top page or, without one, after the cache was reversed.
     void UpdateLeaderBoard(std::function<void()> success = nullptr);

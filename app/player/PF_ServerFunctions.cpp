@@ -49,6 +49,28 @@ void Run(const std::string& name, Json argument, bool busy, OnChecked onChecked,
         });
 }
 
+// As Run, with the script error's name ("RollGranted", ...) handed to `onScriptError`.
+void RunNamed(const std::string& name, Json argument, bool busy, OnChecked onChecked,
+              std::function<void(const std::string& error)> onScriptError, OnCallError onCallError) {
+    if (busy) Raise(Events::EnterNetworkBusy);
+    ExecuteCloudScriptRequest request;
+    request.FunctionName = name;
+    request.FunctionParameter = std::move(argument);
+    PF_Client::Get().ExecuteCloudScript(
+        request,
+        [busy, onChecked, onScriptError](const ExecuteCloudScriptResult& result) {
+            if (busy) Raise(Events::LeaveNetworkBusy);
+            if (!PF_Bridge::VerifyErrorFreeCloudScriptResult(result)) {
+                if (onScriptError) onScriptError(result.Error ? result.Error->Error.value_or("") : std::string());
+                return;
+            }
+            if (onChecked) onChecked(result.FunctionResult);
+        },
+        [onCallError](const BackendError& error) {
+            if (onCallError) onCallError(error);
+        });
+}
+
 // The returned value read into its record; none when nothing came back or it does not read.
 template <class T>
 std::optional<T> Read(const Json& value) {
@@ -161,7 +183,7 @@ void PF_PlayerData::UpgradeCar(const std::string& carId, QV_CarStats::PartsType 
             SetBalance("GC", result->resultBalance.Balance);
             Call(callBack, true);
         },
-        nullptr, FalseThenReport(callBack));
+        [callBack] { Call(callBack, false); }, FalseThenReport(callBack));
 }
 
 void PF_PlayerData::EvolutionCar(const std::string& carId, int carRarity, std::function<void(bool)> callBack) {
@@ -174,7 +196,7 @@ void PF_PlayerData::EvolutionCar(const std::string& carId, int carRarity, std::f
             SetBalance("GC", result->resultBalance.Balance);
             Call(callBack, true);
         },
-        nullptr, FalseThenReport(callBack));
+        [callBack] { Call(callBack, false); }, FalseThenReport(callBack));
 }
 
 void PF_PlayerData::SendMail(int id) {
@@ -295,15 +317,20 @@ void PF_PlayerData::RefundItem(const std::string& key, int amount, std::function
 }
 
 void PF_PlayerData::GrantLootBoxItems(const std::vector<QV_Car>& itemList, int gemQuantity,
-                                      std::function<void(bool)> resultCallback) {
+                                      std::function<void(bool)> resultCallback, std::optional<LootBoxRoll> roll) {
     if (!CheckLoginTracker()) return;
     Json items = Json::array();
     for (const QV_Car& car : itemList) {
         CarGrantAnalytics(car.carId, car.quantityId);
         items.push_back(Json{{"carId", car.carId}, {"quantityId", car.quantityId}});
     }
+    Json argument{{"ItemIds", std::move(items)}, {"GemAmount", gemQuantity}};
+    if (roll) {
+        argument["RollId"] = roll->rollId;
+        argument["Roll"] = roll->roll;
+    }
     Run(
-        "GrantLootBoxItem", Json{{"ItemIds", std::move(items)}, {"GemAmount", gemQuantity}}, true,
+        "GrantLootBoxItem", std::move(argument), true,
         [gemQuantity, resultCallback](const Json& value) {
             if (auto garage = Read<QV_Garage>(value)) ReplaceGarage(*garage);
             if (gemQuantity == 0) return Call(resultCallback, true);
@@ -315,11 +342,29 @@ void PF_PlayerData::GrantLootBoxItems(const std::vector<QV_Car>& itemList, int g
         [resultCallback] { Call(resultCallback, false); }, FalseThenReport(resultCallback));
 }
 
-void PF_PlayerData::RefundLootBoxItem(const std::string& key, int amount, std::function<void(bool)> resultCallback) {
-    Run(
-        "RefundLootBoxItem", Json{{"Key", key}, {"Amount", amount}}, true,
-        [resultCallback](const Json&) { GetUserInventory([resultCallback](bool ok) { Call(resultCallback, ok); }); },
-        nullptr, FalseThenReport(resultCallback));
+void PF_PlayerData::RefundLootBoxItem(const std::string& key, int amount, std::function<void(bool)> resultCallback,
+                                      std::optional<std::string> rollId) {
+    std::function<void(bool, const std::string&)> named;
+    if (resultCallback) named = [resultCallback](bool ok, const std::string&) { resultCallback(ok); };
+    RefundLootBoxItem(key, amount, std::move(named), std::move(rollId));
+}
+
+void PF_PlayerData::RefundLootBoxItem(const std::string& key, int amount,
+                                      std::function<void(bool, const std::string&)> resultCallback,
+                                      std::optional<std::string> rollId) {
+    Json argument{{"Key", key}, {"Amount", amount}};
+    if (rollId) argument["RollId"] = *rollId;
+    auto call = [resultCallback](bool ok, const std::string& error) {
+        if (resultCallback) resultCallback(ok, error);
+    };
+    RunNamed(
+        "RefundLootBoxItem", std::move(argument), true,
+        [call](const Json&) { GetUserInventory([call](bool ok) { call(ok, ""); }); },
+        [call](const std::string& error) { call(false, error); },
+        [call](const BackendError& error) {
+            call(false, "");
+            PF_Bridge::PlayFabErrorCallback(error);
+        });
 }
 
 void PF_PlayerData::GrantRaceFinishReward(int distance, bool isWin, std::function<void(bool)> resultCallback) {

@@ -261,7 +261,7 @@ void PF_Authentication::UnlinkGoogleAccount(std::function<void(const UnlinkGoogl
         });
 }
 
-void PF_Authentication::Logout() {
+void PF_Authentication::Logout(bool changeScene) {
     OnLoginFail.Invoke("Logout", MessageDisplayStyle::none);
     android_id.clear();
     ios_id.clear();
@@ -269,6 +269,7 @@ void PF_Authentication::Logout() {
     Preferences::DeleteKey("LastDeviceIdUsed");
     Preferences::DeleteKey("TitleId");
     isLoggedOut = true;
+    if (!changeScene) return;
     if (SceneFlow* flow = SceneFlow::Current()) flow->RequestSceneChange("ScLogin", 0.333f);
 }
 

@@ -65,7 +65,9 @@ public:
     // "Logout" on OnLoginFail, device ids cleared, "LinkedFacebook", "LastDeviceIdUsed" and
     // "TitleId" deleted, then the change to ScLogin with a 0.333 s transition. The stored login
     // kind and custom id are the caller's.
-    static void Logout();
+    // `changeScene` false: the same sign-out without the scene request (the developer tools stay
+    // in their scene between bots).
+    static void Logout(bool changeScene = true);
 
     // Whether a device identifier of Android or iPhone is available: this build is neither,
     // so it answers false after keeping the guest's id in custom_id.

@@ -31,3 +31,9 @@ bool LootBoxExPopup::CheckMaxLevel(const std::vector<LootBoxItem>& list, const s
         if (item.carId == carId) have += item.displayCount;
     return have >= EvolutionPopup::GetTotlaRequireCount(carId);
 }
+
+std::optional<std::string> LootBoxExPopup::GetVCKey(const data_LootBoxBundleInfo& info) {
+    const data_ItemType* row = data_ItemType::Find(info.itemType);
+    if (!row) return std::nullopt;
+    return row->vcKey;
+}

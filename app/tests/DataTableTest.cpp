@@ -87,7 +87,8 @@ TEST_F(DataTableTest, TheShippedTableLoadsInTheFrameAfterTheCall) {
     std::vector<const data_BattlePassInfo*> tiers;
     data_BattlePassInfo::FindAll(tiers, 2, PassType::LeaguePoint);
     EXPECT_EQ(tiers.size(), 30u);
-    EXPECT_EQ(data_BattlePassInfo::Find(20, 1, PassType::WinPoint)->condition, 40);
+    ASSERT_NE(data_BattlePassInfo::Find(19, 1, PassType::WinPoint), nullptr) << "rung indexes count from 0";
+    EXPECT_EQ(data_BattlePassInfo::Find(19, 1, PassType::WinPoint)->condition, 40);
     EXPECT_EQ(data_TierUpInfo::Find(5, 202312)->rewardSubId, "car_065");
     EXPECT_EQ(GameTipRows::Get().size(), table.gameTipList().size());
     EXPECT_FALSE(GameTipRows::Get().empty());

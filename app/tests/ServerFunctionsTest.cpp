@@ -202,11 +202,17 @@ TEST_F(ServerFunctionsTest, AnEvolutionAndARefundChangeTheServiceAndTheDevice) {
     Settle();
     EXPECT_EQ(refunded, true);
     EXPECT_EQ(PF_PlayerData::GetMoney("GM"), 80);
-    // The same refund again finds nothing left to refund: refused, no answer.
+    // The same refund again finds nothing left to refund: refused, answered false with the
+    // script error's name.
     refunded.reset();
-    PF_PlayerData::RefundLootBoxItem("GM", 30, [&](bool ok) { refunded = ok; });
+    std::optional<std::string> error;
+    PF_PlayerData::RefundLootBoxItem("GM", 30, [&](bool ok, const std::string& name) {
+        refunded = ok;
+        error = name;
+    });
     Settle();
-    EXPECT_FALSE(refunded.has_value());
+    EXPECT_EQ(refunded, false);
+    EXPECT_EQ(error, "JavascriptException");
     EXPECT_EQ(PF_PlayerData::GetMoney("GM"), 80);
 }
 

@@ -245,9 +245,24 @@ public:
     // claim or a failed call.
     static void BundleCar(const std::string& carId, int amount, std::function<void(bool)> resultCallback = nullptr);
     static void RefundItem(const std::string& key, int amount, std::function<void(bool)> resultCallback = nullptr);
+    // A paid or free loot-box roll as the service binds it: its id (32 hex digits,
+    // `RandomGuid::NewHex128`) and what was rolled (the offer's `LootBoxType` name, or
+    // "FreeLootbox"). Other grants send no roll.
+    struct LootBoxRoll {
+        std::string rollId;
+        std::string roll;
+    };
+    // "GrantLootBoxItem"; with a roll also {"RollId", "Roll"}.
     static void GrantLootBoxItems(const std::vector<QV_Car>& itemList, int gemQuantity,
-                                  std::function<void(bool)> resultCallback = nullptr);
-    static void RefundLootBoxItem(const std::string& key, int amount, std::function<void(bool)> resultCallback = nullptr);
+                                  std::function<void(bool)> resultCallback = nullptr,
+                                  std::optional<LootBoxRoll> roll = std::nullopt);
+    // "RefundLootBoxItem"; with a roll id also {"RollId"}. Calls back false on a script error
+    // (the second form with the error's name, such as "RollGranted"; "" otherwise).
+    static void RefundLootBoxItem(const std::string& key, int amount, std::function<void(bool)> resultCallback = nullptr,
+                                  std::optional<std::string> rollId = std::nullopt);
+    static void RefundLootBoxItem(const std::string& key, int amount,
+                                  std::function<void(bool ok, const std::string& error)> resultCallback,
+                                  std::optional<std::string> rollId = std::nullopt);
     static void GrantRaceFinishReward(int distance, bool isWin, std::function<void(bool)> resultCallback = nullptr);
     static void ClaimMissionReward(int missionId, bool showAd, std::function<void()> callbackWithBalance = nullptr);
     static void GrantTicket(bool showAd, std::function<void()> callback = nullptr);

@@ -122,6 +122,7 @@ void WriteServiceRows(const fs::path& content) {
         {"attendationInfoList", {"attendType", "dayCount", "rewardType", "rewardSubId", "amount"}},
         {"mailInfoList", {"mailRewardType", "rewardType", "id", "amount", "rewardSubId"}},
         {"trackInfoList", {"trackName", "length"}},
+        {"lootBoxBundleInfoList", {"lootBoxType", "gachaType", "itemType", "price"}},
     };
     std::string text = "{\n";
     for (const List& list : lists) {

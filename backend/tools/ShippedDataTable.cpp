@@ -197,7 +197,8 @@ void AddAttendance(data_GameData& d) {
     for (int day = 1; day <= 7; ++day)
         d.attendationInfoList.push_back(day == 7 ? data_AttendationInfo{Type::Day7, day, Item::Car, "car_061", 10}
                                                  : data_AttendationInfo{Type::Day7, day, Item::Gem, "", 20 * day});
-    for (int level : {2, 5, 10, 15, 20})
+    // One level-up row per level 1 to 15 (claim bit n is level n + 1).
+    for (int level = 1; level <= 15; ++level)
         d.attendationInfoList.push_back({Type::LevelUp, level, Item::Ticket, "", level / 5 + 1});
     d.lobbyEventInfoList = {
         {data_LobbyEventInfo::EventType::Day30, 1, "Event/str_Attend28", "Event/str_Attend28Sub"},
@@ -251,7 +252,7 @@ void AddBattlePass(data_GameData& d) {
         for (int tier = 1; tier <= 30; ++tier) {
             bool carTier = tier % 10 == 0;
             data_BattlePassInfo row;
-            row.index = tier;
+            row.index = tier - 1; // the rank by points, from 0 (the claim bit)
             row.condition = 40 * tier;
             row.rewardGold = carTier ? Item::Car : Item::Gem;
             row.rewardSubIdGold = carTier ? carsOfList[list] : "";

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/popup/OperationNoticePopup.h"
-#include "app/popup/ReviewPopup.h"
+#include "lobby/help/ReviewPopup.h"
 #include "app/shop/ShopItemController.h"
 #include "app/store/PF_GameData.h"
 #include "app/tests/EconomyFixture.h"

@@ -36,6 +36,8 @@ void BackendClient::Send(const std::string& path, Auth auth, Json body, std::fun
         http.headers.emplace_back("X-Authorization", state->session.sessionTicket);
     if (auth == Auth::EntityToken && !state->session.entityToken.empty())
         http.headers.emplace_back("X-EntityToken", state->session.entityToken);
+    if (auth == Auth::None && !state->settings.adminToken.empty())
+        http.headers.emplace_back("X-Admin-Token", state->settings.adminToken);
     ++state->pending;
     std::weak_ptr<State> weak = state;
     BackendTransport::Active()->Send(std::move(http), [weak, path, onData = std::move(onData), onError = std::move(onError)](

@@ -14,6 +14,10 @@ struct BackendSettings {
     // The geo-IP JSON service whose GET "/json" names the device's country ({"countryCode"}):
     // the executable points it at the backend, whose local service answers it.
     std::string geoIpAddress = "http://127.0.0.1:18700";
+    // The service's admin token, sent as "X-Admin-Token" with every sign-in when set: the
+    // developer tools sign in to bot accounts with it. A secret: filled from the environment
+    // (DRIFT_ADMIN_TOKEN) by the executable, never built in, never logged.
+    std::string adminToken;
 
     const std::string& TitleId() const { return useDevelopmentTitle ? developmentTitleId : liveTitleId; }
     // Sets useDevelopmentTitle from the presence of "<persistentDataPath>/go_dev/".

@@ -79,6 +79,7 @@ struct DeviceState {
     bool fullScreen = false;
     std::vector<std::string> openedUrls;
     std::function<void(const std::string&)> urlOpener;
+    bool pushEnabled = true;
     std::string clipboard;
     std::function<std::string()> clipboardGet;
     std::function<void(const std::string&)> clipboardSet;
@@ -168,6 +169,13 @@ std::vector<std::string> Device::OpenedUrls() { return Locked([](DeviceState& s)
 
 void Device::SetUrlOpener(std::function<void(const std::string&)> opener) {
     Locked([&](DeviceState& s) { s.urlOpener = std::move(opener); });
+}
+
+bool Device::PushEnabled() { return Locked([](DeviceState& s) { return s.pushEnabled; }); }
+
+void Device::SetPushEnabled(bool enabled) {
+    DRIFT_TRACE(std::string("push notifications ") + (enabled ? "on" : "off"));
+    Locked([&](DeviceState& s) { s.pushEnabled = enabled; });
 }
 
 std::string Device::Clipboard() {

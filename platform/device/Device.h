@@ -56,6 +56,11 @@ public:
     static std::vector<std::string> OpenedUrls();
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
 
+    // The push-notification service's switch (on by default). A stand-in: it is kept here and
+    // nothing is ever sent.
+    static bool PushEnabled();
+    static void SetPushEnabled(bool enabled);
+
     // In memory unless a backend provides the system clipboard.
     static std::string Clipboard();
     static void SetClipboard(const std::string& text);

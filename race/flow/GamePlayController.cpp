@@ -28,6 +28,7 @@
 #include "race/flow/RaceResultRules.h"
 #include "race/flow/RaceSavePath.h"
 #include "race/flow/RaceHud.h"
+#include "race/flow/RaceLessons.h"
 #include "race/recording/InputVCR.h"
 #include "race/replay/ReplayRecording.h"
 
@@ -215,8 +216,19 @@ void GamePlayController::EnterTrack() {
         if (PF_GamePlay::RaceType == UB_RACE_TYPE::Tournament) MarlAnalytics::LogEvent(MarlAnalytics::event_go_racing_tournament, MarlAnalytics::parameter_racing_type, RaceTypeName());
         else if (PF_GamePlay::RaceType == UB_RACE_TYPE::Rally) MarlAnalytics::LogEvent(MarlAnalytics::event_go_racing_rally, MarlAnalytics::parameter_racing_type, RaceTypeName());
     }
-    // The in-race lessons (tutorial step below 8) come with the story tutorial.
-    DoStartCountDown();
+    // The in-race lessons (tutorial step below 8): a new object at every entry.
+    _trackTutorialController = nullptr;
+    if (PF_PlayerData::PlayerData.tutorial < 8 && RaceLessons::Factory) {
+        GameObject* host = GameObject::Create("TrackTutorialController");
+        _trackTutorialController = RaceLessons::Factory(*host);
+        if (!_trackTutorialController) Engine::Destroy(host);
+    }
+    if (RaceLessons* lessons = _trackTutorialController.Get()) {
+        lessons->Init();
+        lessons->OnCheckTutorial([this] { DoStartCountDown(); });
+    } else {
+        DoStartCountDown();
+    }
 }
 
 void GamePlayController::DoStartCountDown() {
@@ -286,6 +298,7 @@ void GamePlayController::StartRace() {
     }
     StopRoutine(_IEUpdateRace);
     _IEUpdateRace = StartRoutine(RaceWatcher());
+    if (RaceLessons* lessons = _trackTutorialController.Get()) lessons->OnStartRace();
     if (_trackInfo && _trackInfo->obstacle) {
         StopRoutine(_IECheckObstacle);
         _IECheckObstacle = StartRoutine(ObstacleCheck());
@@ -298,6 +311,7 @@ Routine GamePlayController::RaceWatcher() {
         _raceDistance = _trackProgress[1] - _trackProgress[0];
         if (BezierCar* rival = _competitorCar.Get())
             rival->SetGhostMode(_raceDistance > -1.0f && _raceDistance < 1.5f, false);
+        if (RaceLessons* lessons = _trackTutorialController.Get()) lessons->OnUpdateRacing(_trackProgress[0]);
         co_await Seconds(0.1);
     }
 }

@@ -13,6 +13,7 @@
 class BezierCar;
 class DriftRaceCamera;
 class RaceHud;
+class RaceLessons;
 struct RecordingData;
 
 // Runs one race in a race scene: loads the track, spawns the three cars (the
@@ -32,6 +33,8 @@ public:
     drift::Ref<DriftRaceCamera> _raceCamera;
     drift::Ref<BezierSolution::BezierSpline> _path;
     drift::Ref<RaceHud> _uiPanel;
+    // The story race's lessons (tutorial step below 8), a new object at every track entry.
+    drift::Ref<RaceLessons> _trackTutorialController;
     drift::Ref<BezierCar> _playerCar, _competitorCar, _ghostCar;
     std::shared_ptr<RecordingData> _recordingDataCompetitor;
     std::optional<data_TrackInfo> _trackInfo;

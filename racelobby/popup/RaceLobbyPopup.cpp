@@ -20,6 +20,7 @@
 #include "platform/l10n/Localization.h"
 #include "platform/pool/Pools.h"
 #include "platform/tween/Tween.h"
+#include "racehud/RaceHudTemplates.h"
 #include "racelobby/RaceLobbyTemplates.h"
 
 using namespace drift;
@@ -241,7 +242,11 @@ void RaceLobbyExRaceListItem::UpdateData(int dataIndex) {
     if (Text* t = _textLength.Get()) t->text = Localization::TranslateFormat("str_Km", _trackInfo->length);
     if (Text* t = _textTitle.Get()) t->text = Localization::Translate(_trackInfo->titleAlias);
     if (Image* i = _imageTrack.Get()) i->SetSprite(_atlasRallyPreview, _trackInfo->coverPath);
-    if (Image* i = _imageMinimap.Get()) i->SetSprite(_atlasMinimap, _trackInfo->minimapName);
+    if (Image* i = _imageMinimap.Get()) {
+        // The road picture the race's minimap bakes from the track file.
+        RaceHudTemplates::AddMiniMapSprite(_atlasMinimap, _trackInfo->minimapName, _trackInfo->trackName);
+        i->SetSprite(_atlasMinimap, _trackInfo->minimapName);
+    }
 }
 
 void RaceLobbyExRaceListItem::OnClickGoRacing() {

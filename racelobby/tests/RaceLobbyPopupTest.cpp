@@ -318,6 +318,16 @@ TEST_F(RaceLobbyPopupTest, AReadyRaceWithoutALessonOpensTheOverlayAtOnceAndRally
     RaceLobbyExRaceListItem* cell = list.GetCellView(3);
     EXPECT_EQ(cell->_trackKey, 3);
     EXPECT_EQ(cell->_textLength->text, Localization::TranslateFormat("str_Km", 1.5f));
+    // The minimap is the road baked from the track file, not placeholder art.
+    const auto& minimap = cell->_imageMinimap->sprite;
+    ASSERT_TRUE(minimap);
+    EXPECT_EQ(minimap->name(), "MiniMap_LB_ScKVD_041");
+    EXPECT_FALSE(minimap->isPlaceholder());
+    const std::vector<uint8_t>& px = minimap->Pixels();
+    size_t inked = 0;
+    for (size_t a = 3; a < px.size(); a += 4) inked += px[a] > 0;
+    EXPECT_GT(inked, 500u) << "the road is drawn";
+    EXPECT_LT(inked, px.size() / 4 / 2) << "and is a line, not a filled square";
     // A cell of a track the table lacks stays empty and does nothing.
     RaceLobbyExRaceListItem* orphan = RaceLobbyTemplates::BuildRallyCell(list._content->transform(), 9, 920);
     orphan->UpdateData(9);

@@ -10,6 +10,8 @@
 #include "racelobby/tutorial/TutoriaNpcType1Popup.h"
 #include "racelobby/tutorial/TutoriaNpcType2Popup.h"
 #include "racelobby/tutorial/TutoriaNpcType3Popup.h"
+#include "racelobby/tutorial/TutorialGoal.h"
+#include "racelobby/tutorial/TutorialSkipButton.h"
 
 using namespace drift;
 
@@ -143,5 +145,7 @@ void TutorialTemplates::Register() {
     DialogRegistry::Register(TutoriaNpcType2Popup::DialogName, &TutoriaNpcType2Popup::Build);
     DialogRegistry::Register(TutoriaNpcType3Popup::DialogName, &TutoriaNpcType3Popup::Build);
     TutorialTouchPopup::RegisterTemplate();
+    TutorialSkipButton::RegisterTemplate();
     for (const std::string& name : LectureNames()) AddLecture(name);
+    TutorialGoal::RegisterTemplate();
 }

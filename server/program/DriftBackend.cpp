@@ -26,7 +26,9 @@ Serving: drift-backend --db PATH [--port N] [--host ADDR] [--threads N] [--seed]
   content again first; the league's bots are put when bots.json changed, unless --no-bots).
   Without a COMMAND the program serves. A --host other than loopback
   needs --allow-standin-signin (the stand-in Google and Game Center sign-ins accept identities
-  anyone can make).
+  anyone can make). Bots (the league's and the accounts the developer tools create) are signed
+  in to by custom id only with the admin token from the environment variable DRIFT_ADMIN_TOKEN
+  (header "X-Admin-Token"; unset: nobody) or under --developer.
 
 Operator commands: drift-backend --db PATH [--dev] [--content DIR] COMMAND ...
   seed                              load the title content again
@@ -199,6 +201,9 @@ int main(int argc, char** argv) {
     }
     options.logLevel = *RequestLog::ParseLevel(logLevel);
     options.seedBots = !noBots;
+    // The admin token is a secret: from the environment, never from the command line (which
+    // other users of the machine can read) and never printed.
+    if (const char* token = std::getenv("DRIFT_ADMIN_TOKEN")) options.adminToken = token;
     options.idleTimeoutMs = static_cast<int>(idleSeconds * 1000);
     options.readTimeoutMs = static_cast<int>(readSeconds * 1000);
     try {

@@ -1,5 +1,6 @@
 #include "tools/bots/BotToolScenes.h"
 
+#include "tools/bots/BotAccounts.h"
 #include "tools/bots/BotReplayFiles.h"
 #include "tools/bots/RecordingReplayer.h"
 #include "tools/bots/ReplayStepper.h"
@@ -8,6 +9,12 @@
 namespace bot_tools {
 
 void RegisterScenes() {
+    drift::ToolScenes::Add(AICreator::kSceneName,
+                           "the bot-account creator: signs in ai001 to ai035 and names them (needs DRIFT_ADMIN_TOKEN)",
+                           [] { AICreator::BuildScene(); });
+    drift::ToolScenes::Add(AICreatorcontroller::kSceneName,
+                           "the bot-account jobs over a range of ai ids (needs DRIFT_ADMIN_TOKEN)",
+                           [] { AICreatorcontroller::BuildScene(); });
     DebugTextManager::RegisterTemplate();
     for (const std::string& track : RecordingData_DB_Builder::tracks())
         drift::ToolScenes::Add(RecordingDataPlayController::SceneName(track),

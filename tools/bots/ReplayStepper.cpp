@@ -10,6 +10,7 @@
 #include "race/flow/DriftRaceCamera.h"
 #include "race/flow/GamePlayController.h"
 #include "race/track/TrackFile.h"
+#include "tools/bots/BotAccounts.h"
 #include "tools/bots/BotToast.h"
 #include "tools/bots/RecordingReplayer.h"
 
@@ -54,6 +55,22 @@ void ReplayPlayController::OnGameplayEventReceived(GameplayEventTypes type, cons
     case GameplayEventTypes::FinishRace: FinishRace(); break;
     default: break;
     }
+}
+
+void ReplayPlayController::DoLogin() {
+    StopRoutine(_load);
+    _load = StartRoutine(IELogin());
+}
+
+Routine ReplayPlayController::IELogin() {
+    auto signIn = bot_accounts::StartSignIn(customId);
+    co_await bot_accounts::AwaitSignIn(signIn);
+    if (signIn->ok) co_await bot_accounts::LoadBotData(signIn);
+    if (!signIn->ok) {
+        bot_tools::Toast("[DoLogin]  " + customId + " sign-in failed (" + signIn->failure + ")");
+        co_return;
+    }
+    co_await IELoadTrack();
 }
 
 void ReplayPlayController::LoadTrack() {
@@ -185,4 +202,53 @@ void ReplayPlayController::OnTrackProgress(int index, float progress) {
 
 void ReplayPlayController::ShowRaceResult() {
     if (KelDialogManager* dialogs = KelDialogManager::Registered()) dialogs->DoShow("RaceResultPopup");
+}
+
+// ---- RecodingDataController ----
+
+std::string RecodingDataController::TrackKey() const {
+    for (const data_TrackInfo& track : DataTable::Instance()->trackInfoList())
+        if (track.id == _trackType) return track.trackName;
+    return {};
+}
+
+void RecodingDataController::DoLogin() {
+    if (busy) return;
+    StartRoutine(IELogin());
+}
+
+void RecodingDataController::DoUpdateRecordData() {
+    if (busy) return;
+    StartRoutine(IEUpdateRecordData());
+}
+
+Routine RecodingDataController::IELogin() {
+    busy = true;
+    auto signIn = bot_accounts::StartSignIn(customId);
+    co_await bot_accounts::AwaitSignIn(signIn);
+    if (signIn->ok) co_await bot_accounts::LoadBotData(signIn);
+    busy = false;
+    if (!signIn->ok) {
+        bot_tools::Toast("[DoLogin]  " + customId + " sign-in failed (" + signIn->failure + ")");
+        co_return;
+    }
+    co_await IEUpdateRecordData();
+}
+
+Routine RecodingDataController::IEUpdateRecordData() {
+    busy = true;
+    bot_tools::Toast("[IEUpdateRecordData]  displayName " + _step.displayName + " ");
+    const bool taken = LoadReplayData();
+    co_await Seconds(0.5);
+    if (taken && _step.recording) {
+        co_await Seconds(1);
+        UpdatePlayerRecord();
+    }
+    busy = false;
+}
+
+void RecodingDataController::UpdatePlayerRecord() {
+    if (!_step.recording) return;
+    _step.recording->displayName = _step.displayName;
+    bot_tools::Toast("[UpdatePlayerRecord]  displayName " + _step.displayName + " ");
 }

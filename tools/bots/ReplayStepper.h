@@ -38,6 +38,9 @@ public:
     void OnDisable() override;
     void OnGameplayEventReceived(GameplayEventTypes type, const std::string& message);
 
+    // Checked sign-in with `customId` (the admin token's path to a bot), the bot's data, then
+    // IELoadTrack; a failed sign-in toasts and loads nothing.
+    void DoLogin();
     void LoadTrack();
     bool LoadReplayData() { return _step.LoadReplayData(_recodingWriter, trackKey); }
     void SpawnCar();
@@ -58,10 +61,36 @@ public:
     static void BuildScene(const std::string& key);
 
 private:
+    drift::Routine IELogin();
     drift::Routine IELoadTrack();
     drift::Routine CoCameraMove();
     drift::Routine StartAfter(double realSeconds);
     void Place();
     drift::Subscription _raceChannel;
     drift::RoutineHandle _coCameraMove, _load, _start;
+};
+
+// The stepper without a race: signs in with `customId`, then takes the next recording of its
+// track (the data-table track whose id is `_trackType`) and the next bot, and gives the
+// recording the bot's display name.
+class RecodingDataController : public drift::Component {
+public:
+    enum class TrackType { TRACK_011 = 0, TRACK_021, TRACK_031, TRACK_041, TRACK_051, TRACK_061, TRACK_071, TRACK_081 };
+
+    int _trackType = static_cast<int>(TrackType::TRACK_011);
+    std::string customId;
+    RecodingFile _recodingWriter;
+    ReplayStep _step;
+    bool busy = false;
+
+    void DoLogin();
+    void DoUpdateRecordData();
+    // The track key: the trackName of the data-table track `_trackType` ("" when none).
+    std::string TrackKey() const;
+    bool LoadReplayData() { return _step.LoadReplayData(_recodingWriter, TrackKey()); }
+    drift::Routine IEUpdateRecordData();
+    void UpdatePlayerRecord();
+
+private:
+    drift::Routine IELogin();
 };

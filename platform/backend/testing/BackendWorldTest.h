@@ -49,6 +49,7 @@ protected:
         options.databasePath = (dir / "backend.sqlite").string();
         options.threads = 4;
         options.testFunctions = true;
+        Configure(options);
         service.Start(options);
         service.Clock().SetFakeTime(kStartMs);
         // Moves the fake clock's wall time (its real time stays at zero) to the service's.
@@ -73,6 +74,9 @@ protected:
         std::filesystem::remove_all(dir, ec);
         drift::ProcessReset::Run();
     }
+
+    // A fixture's own service settings on top of the defaults.
+    virtual void Configure(drift::server::LocalServiceOptions&) {}
 
     // The fake every client sends through; unscripted calls reach the service.
     drift::ScriptedBackend& Fake() { return *fake; }

@@ -24,3 +24,18 @@ TEST(RandomGuid, RecognisesOnlyTheLowercaseHyphenatedForm) {
                             "0f8e2a1c-3b4d-4e5f-8a9b_0c1d2e3f4a5b", "0f8e2a1c-3b4d-4e5f-8a9b-0c1d2e3f4a5g"})
         EXPECT_FALSE(RandomGuid::IsGuid(bad)) << bad;
 }
+
+TEST(RandomGuid, Hex128IsThirtyTwoFreshLowercaseDigitsWithEveryBitFree) {
+    std::set<std::string> seen;
+    std::string allOr(32, '0');
+    for (int i = 0; i < 200; ++i) {
+        std::string id = RandomGuid::NewHex128();
+        ASSERT_EQ(id.size(), 32u);
+        for (char c : id) ASSERT_NE(std::string("0123456789abcdef").find(c), std::string::npos) << id;
+        EXPECT_TRUE(seen.insert(id).second) << "repeated " << id;
+        for (size_t d = 0; d < 32; ++d)
+            if (id[d] >= '8') allOr[d] = '8';
+    }
+    // No version or variant digits are fixed: every position's top bit shows up.
+    EXPECT_EQ(allOr, std::string(32, '8'));
+}

@@ -64,7 +64,7 @@ TEST_F(DeviceTest, SystemLanguageFromLocale) {
     unsetenv("LC_ALL");
 }
 
-TEST_F(DeviceTest, UrlsClipboardAndQuitAreRecorded) {
+TEST_F(DeviceTest, UrlsClipboardPushSwitchAndQuitAreRecorded) {
     std::vector<std::string> opened;
     Device::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
     Device::OpenUrl("https://example.com/terms");
@@ -73,6 +73,11 @@ TEST_F(DeviceTest, UrlsClipboardAndQuitAreRecorded) {
 
     Device::SetClipboard("CODE-123");
     EXPECT_EQ(Device::Clipboard(), "CODE-123");
+
+    // The push switch: on by default, kept until the reset.
+    EXPECT_TRUE(Device::PushEnabled());
+    Device::SetPushEnabled(false);
+    EXPECT_FALSE(Device::PushEnabled());
 
     EXPECT_FALSE(Device::QuitRequested());
     Device::Quit();

@@ -1,0 +1,155 @@
+// The garage scene in the overlay's test host: the race-car choice, the turntable's working turn,
+// the leave path that needs no request, and the carousel's cells.
+#include "app/tests/OverlayFixture.h"
+
+#include "app/data/DataTable.h"
+#include "app/store/PF_GameData.h"
+#include "backend/data/data_GameData.h"
+#include "backend/player/PF_PlayerData.h"
+#include "garage/carlist/GarageExCarList.h"
+#include "garage/scene/GarageExController.h"
+#include "garage/scene/GarageExScene.h"
+
+using namespace drift;
+
+namespace {
+
+class GarageSceneTest : public OverlayTest {
+protected:
+    void SetUp() override {
+        OverlayTest::SetUp();
+        table.carInfoDictionary.carIdList = {"car_001", "car_002", "car_065", "car_070"};
+        DataTable::Instance()->data.carInfoDictionary = table.carInfoDictionary;
+        PF_GameData::CarSpecs.enhanceInfo_B = {{1, 10, 500}, {2, 20, 1000}, {3, 40, 2000}};
+        for (const char* id : {"car_001", "car_002", "car_065", "car_070"})
+            PF_GameData::CarStatsList.push_back(QV_CarStats{id, 0, 0, 0, 0, 0});
+        PF_PlayerData::carList.push_back(QV_O_CarItem{"car_001", 1, 1, 0, 0, 0, 5});
+        PF_PlayerData::carList.push_back(QV_O_CarItem{"car_002", 3, 3, 1, 2, 0, 0});
+        PF_PlayerData::carList.push_back(QV_O_CarItem{"car_065", 0, 0, 0, 0, 0, 12});
+        PF_PlayerData::PlayerCarId = "car_001";
+        PF_PlayerData::PlayerData.playerCarData = QV_PlayerCarData{"car_001", 1, 0, 0, 0};
+        controller = GarageExScene::Build();
+        controller->_nowSelectCar = "car_001";
+        controller->_preCarData = PF_PlayerData::PlayerData.playerCarData;
+        controller->_carList->_selectedCar.clear();
+    }
+    float PlatformY() const { return controller->_trRootObject->transform().localEulerAngles().y; }
+    // The car the carousel last marked as in use (empty: never refreshed).
+    const std::string& Refreshed() const { return controller->_carList->_selectedCar; }
+
+    data_GameData table;
+    GarageExController* controller = nullptr;
+};
+
+TEST_F(GarageSceneTest, OnlyACreatedCarBecomesTheRaceCar) {
+    controller->OnSelectCar("car_065"); // held at star 0
+    controller->OnSelectCar("car_999"); // not held
+    EXPECT_EQ(controller->_nowSelectCar, "car_001");
+    EXPECT_EQ(Refreshed(), "");
+    controller->OnSelectCar("car_002");
+    EXPECT_EQ(controller->_nowSelectCar, "car_002");
+    EXPECT_EQ(Refreshed(), "car_002");
+}
+
+TEST_F(GarageSceneTest, WorkingTurnRunsUntilStoppedThenTurnsBack) {
+    using Types = PF_GamePlay::GameplayEventTypes;
+    GarageExController::RaiseGameplayEvent(Types::GarageStartRotateCar, "");
+    EXPECT_TRUE(controller->IsRotating());
+    StepReal(30);
+    EXPECT_NE(PlatformY(), 180.0f);
+    for (Types ignored : {Types::GarageSelectCar, Types::HideRaceLobbyMainMenu, Types::ChekcRaceLobbyNotice})
+        GarageExController::RaiseGameplayEvent(ignored, "");
+    EXPECT_TRUE(controller->IsRotating());
+    GarageExController::RaiseGameplayEvent(Types::GarageStopRotateCar, "Fail"); // stops whatever its argument
+    EXPECT_FALSE(controller->IsRotating());
+    StepReal(40);
+    EXPECT_NEAR(PlatformY(), 180.0f, 0.5f);
+    // Only "Success" refreshes the carousel, 0.5 s later.
+    GarageExController::RaiseGameplayEvent(Types::GarageUpgradeCar, "Fail");
+    StepReal(40);
+    EXPECT_EQ(Refreshed(), "");
+    GarageExController::RaiseGameplayEvent(Types::GarageUpgradeCar, "Success");
+    StepReal(20);
+    EXPECT_EQ(Refreshed(), "");
+    StepReal(20);
+    EXPECT_EQ(Refreshed(), "car_001");
+}
+
+TEST_F(GarageSceneTest, TutorialEvolutionTurnsForItsFullWorkingTimeWithoutAServer) {
+    using Types = PF_GamePlay::GameplayEventTypes;
+    GarageExController::RaiseGameplayEvent(Types::TutorialEvolutionStart, "");
+    EXPECT_EQ(Refreshed(), "car_001"); // the garage's callback runs at once
+    EXPECT_TRUE(controller->IsRotating());
+    StepReal(84); // 1.4 s
+    EXPECT_TRUE(controller->IsRotating());
+    StepReal(12);
+    EXPECT_FALSE(controller->IsRotating());
+}
+
+TEST_F(GarageSceneTest, LeavingUnchangedGoesToTheLobbyWithoutARequest) {
+    controller->HandleRequestLeaveGarage();
+    EXPECT_EQ(flow->calls, std::vector<std::string>{"RequestSceneChange(ScMainLobby, 0)"});
+    EXPECT_EQ(PF_PlayerData::PlayerCarId, "car_001");
+}
+
+TEST_F(GarageSceneTest, LeavingOfflineTakesTheChosenCarLocally) {
+    PF_PlayerData::isOffLineMode = true;
+    controller->OnSelectCar("car_002");
+    controller->HandleRequestLeaveGarage();
+    EXPECT_EQ(PF_PlayerData::PlayerCarId, "car_002");
+    EXPECT_EQ(flow->calls, std::vector<std::string>{"RequestSceneChange(ScMainLobby, 0)"});
+    PF_PlayerData::isOffLineMode = false;
+}
+
+TEST_F(GarageSceneTest, CarouselCellsFollowTheGarage) {
+    GameObject* go = Resources::Load(GarageExCarListItem::TemplateName)->Instantiate(&canvas->transform());
+    auto* cell = go->GetComponent<GarageExCarListItem>();
+    struct Case {
+        const char* carId;
+        bool inUse, viewed;
+        std::string collect;
+        const char* level;
+        float bar;
+        bool grey, useButton, ready, maxColour;
+    };
+    const Case cases[] = {
+        {"car_070", false, true, "0/10", "", 0, true, false, false, false},     // not owned
+        {"car_065", false, true, "12/10", "", 218, true, false, true, false},   // star 0, parts enough
+        {"car_001", true, true, "5/20", "+1", 54.5f, false, false, false, false}, // in use and viewed
+        {"car_001", false, true, "5/20", "+1", 54.5f, false, true, false, false}, // viewed, not in use
+        {"car_001", false, false, "5/20", "+1", 54.5f, false, false, false, false},
+        {"car_002", false, false, Localization::Translate("Car/str_MaxStar"), "+6", 218, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.carId) + (c.inUse ? " in use" : "") + (c.viewed ? " viewed" : ""));
+        cell->UpdateData(c.carId, {c.carId, c.inUse, c.viewed});
+        EXPECT_EQ(cell->textCollect->text, c.collect);
+        EXPECT_EQ(cell->textUpgradeLevel->text, c.level);
+        EXPECT_FLOAT_EQ(cell->_rtProgressImage->rectTransform()->sizeDelta.x, c.bar);
+        EXPECT_FLOAT_EQ(cell->_rtProgressImage->rectTransform()->sizeDelta.y, 32);
+        EXPECT_EQ(cell->_imageCar->greyscale(), c.grey);
+        EXPECT_EQ(cell->_goSelectButton->activeSelf(), c.useButton);
+        EXPECT_EQ(cell->_goUpgradeIcon->activeSelf(), c.ready);
+        EXPECT_EQ(cell->_goInUse->activeSelf(), c.inUse);
+        EXPECT_EQ(cell->_goView->activeSelf(), c.viewed);
+        EXPECT_EQ(cell->_imageProgress->color == cell->_colorParts[GarageExCarListItem::COLOR_MAX_LEVEL], c.maxColour);
+    }
+}
+
+TEST_F(GarageSceneTest, BuildJumpsToTheStartCarAndViewsIt) {
+    std::vector<std::string> viewed;
+    GarageExCarList& list = *controller->_carList;
+    list.Build([&](const std::string& id) { viewed.push_back(id); }, nullptr, "car_002");
+    EXPECT_TRUE(viewed.empty());
+    StepReal(30);
+    EXPECT_EQ(viewed, std::vector<std::string>{"car_002"});
+    ASSERT_EQ(list._garageCarListInfo.size(), 4u);
+    EXPECT_TRUE(list._garageCarListInfo[1].isSelectedCar && list._garageCarListInfo[1].isViewCar);
+    // A start car the table lacks: the first cell, and the car is viewed anyway.
+    viewed.clear();
+    list.Build([&](const std::string& id) { viewed.push_back(id); }, nullptr, "car_999");
+    StepReal(30);
+    EXPECT_EQ(viewed, std::vector<std::string>{"car_999"});
+}
+
+} // namespace
