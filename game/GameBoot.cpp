@@ -40,6 +40,8 @@
 #include "lobby/hud/MoneyTransfer.h"
 #include "lobby/hud/TopHudFlow.h"
 #include "lobby/hud/TopHudManager.h"
+#include "lobby/mail/MainLobbyMailBox.h"
+#include "lobby/mission/KelMissionPopup.h"
 #include "platform/scene3d/TextureLibrary.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -203,6 +205,8 @@ void GameBoot::RegisterTemplates() {
     TrackTutorialController::InstallIntoRaceFlow();
     HelpDialogs::RegisterTemplates(); // the review prompt and the FAQ
     MissionRewardPopup::RegisterTemplates();
+    KelMissionPopup::RegisterTemplates();   // the lobby's missions page ("PopupLobby")
+    MainLobbyMailBox::RegisterTemplates();  // the lobby's mailbox page ("PopupLobby")
     InstallGuideReaction();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
