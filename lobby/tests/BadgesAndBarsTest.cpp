@@ -229,6 +229,7 @@ TEST_F(BadgesAndBarsTest, TheTicketStationMakesItsBurstOnceOnItsFirstShow) {
     station->gameObject()->SetActive(true);
     ASSERT_FALSE(station->_particleFx);
     station->CheckForActivate(true);
+    Step(30); // the contents' drop-in, then the effect
     ParticleSystem* burst = station->_particleFx;
     ASSERT_TRUE(burst);
     EXPECT_TRUE(burst->emission.enabled);
@@ -238,6 +239,7 @@ TEST_F(BadgesAndBarsTest, TheTicketStationMakesItsBurstOnceOnItsFirstShow) {
     EXPECT_FLOAT_EQ(burst->main.startColor.a, 0.47f);
     station->CheckForActivate(false);
     station->CheckForActivate(true);
+    Step(30);
     EXPECT_EQ(station->_particleFx, burst) << "made once";
     EXPECT_EQ(station->_tFxRoot->childCount(), 1);
 }

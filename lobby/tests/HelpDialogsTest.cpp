@@ -220,7 +220,9 @@ TEST_F(HelpDialogsTest, TheTermsNeedEveryTickByLanguageThenStoreTheAgreementAndC
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->_textService->text, c.service);
         EXPECT_EQ(popup->_goGDPR->activeSelf(), c.gdpr);
-        if (c.gdpr) EXPECT_EQ(popup->_textGDPR->text, "GDPR\ntext");
+        if (c.gdpr) {
+            EXPECT_EQ(popup->_textGDPR->text, "GDPR\ntext");
+        }
         EXPECT_EQ(popup->_layoutService->minWidth, c.width);
         EXPECT_EQ(popup->_layoutPrivacy->minWidth, c.width);
         // Unticking keeps it open; the last tick closes it.
