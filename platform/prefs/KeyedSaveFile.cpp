@@ -36,7 +36,10 @@ Json DocumentToChange(const std::filesystem::path& path) {
 
 std::filesystem::path KeyedSaveFile::PathOf(const std::string& file, SaveLocation location) {
     std::filesystem::path path(file);
-    if (path.is_absolute()) return path;
+    // The game names its save files "/name.bytes": a bare name at the root means the location's
+    // own folder, never the filesystem's root.
+    if (path.is_absolute() && !(path.has_filename() && path.parent_path() == path.root_path())) return path;
+    path = path.relative_path();
     return (location == SaveLocation::Resources ? Folders::ResourcesPath() : Folders::PersistentDataPath()) / path;
 }
 

@@ -57,7 +57,9 @@ TEST_F(BotAccountTest, AccountsTheToolsCreateAreBotsThatOnlyTheTokenSignsInTo) {
         auto reply = LoginOverHttp("ai001", c.token);
         EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.json.dump();
         EXPECT_EQ(reply.errorCode(), c.code) << c.name;
-        if (c.status == 200) EXPECT_EQ(reply.data()["PlayFabId"], made.data()["PlayFabId"]) << c.name;
+        if (c.status == 200) {
+            EXPECT_EQ(reply.data()["PlayFabId"], made.data()["PlayFabId"]) << c.name;
+        }
     }
     // An account a plain client made stays an ordinary one, whoever signs in to it later.
     LoginOverHttp("ai002", "");

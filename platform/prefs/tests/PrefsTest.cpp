@@ -124,6 +124,16 @@ TEST_F(PrefsTest, KeyedFilesSurviveAReopen) {
     EXPECT_FALSE(KeyedSaveFile::FileExists("Garage.bytes"));
 }
 
+TEST_F(PrefsTest, ASaveFileNamedFromTheRootLivesInTheDataFolder) {
+    // The game's names start with "/" ("/Driver.bytes"): they mean the data folder, not the root.
+    EXPECT_EQ(KeyedSaveFile::PathOf("/Driver.bytes", drift::SaveLocation::PersistentData), dir / "data" / "Driver.bytes");
+    const fs::path inside = dir / "data" / "Other.bytes";
+    EXPECT_EQ(KeyedSaveFile::PathOf(inside.string(), drift::SaveLocation::PersistentData), inside);
+    ASSERT_TRUE(KeyedSaveFile::Save("Driver", 3, "/Driver.bytes"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "Driver.bytes"));
+    EXPECT_TRUE(KeyedSaveFile::KeyExists("Driver", "/Driver.bytes"));
+}
+
 TEST_F(PrefsTest, FailedKeyedWriteLeavesTheOldFileWhole) {
     ASSERT_TRUE(KeyedSaveFile::Save("Garage", "old", "Garage.bytes"));
     std::string before = drift::File::ReadText(dir / "data" / "Garage.bytes").Value();
