@@ -13,6 +13,7 @@
 #include "app/popup/InstanceToastPopup.h"
 #include "app/store/PF_GameData.h"
 #include "app/store/TicketController.h"
+#include "racehud/RaceAgain.h"
 #include "app/util/KelConstants.h"
 #include "backend/data/QV_Data.h"
 #include "backend/gameplay/PF_GamePlay.h"
@@ -320,22 +321,9 @@ void RaceResultPopup::OnClickOneMore() {
     switch (PF_GamePlay::RaceType) {
     case UB_RACE_TYPE::Rally: GoRacing(); break;
     case UB_RACE_TYPE::Tournament: {
-        if (TicketController::GetCurTicketCount() <= 0) {
-            KelDialogManager::Instance()->DoShow("TicketShopPopup", {}, true);
-            KelDialogManager::Instance()->DoShowPopup(InstanceToastPopup::DialogName,
-                                                      Localization::Translate("Notice/str_OutOfTicket"));
-            if (Button* b = _buttonRace.Get()) b->SetInteractable(true);
-            return;
-        }
-        OverlayChannel::RaiseGameplayEvent(Types::EnterLoadingBusy);
-        TicketUseEffect();
         Ref<RaceResultPopup> self(this);
-        TicketController::UseTicket([self](bool ok) {
-            OverlayChannel::RaiseGameplayEvent(Types::LeaveLoadingBusy);
-            RaceResultPopup* popup = self.Get();
-            if (!popup) return;
-            if (ok) popup->GoRacing();
-            else if (Button* b = popup->_buttonRace.Get()) b->SetInteractable(true);
+        RaceAgainRanked(_buttonRace, [this] { TicketUseEffect(); }, [self] {
+            if (RaceResultPopup* popup = self.Get()) popup->GoRacing();
         });
         break;
     }

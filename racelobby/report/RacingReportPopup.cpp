@@ -15,6 +15,7 @@
 #include "app/popup/PopupLayout.h"
 #include "app/popup/RewardPopup.h"
 #include "app/store/TicketController.h"
+#include "racehud/RaceAgain.h"
 #include "backend/analytics/MarlAnalytics.h"
 #include "backend/data/data_GameData.h"
 #include "backend/gameplay/PF_GamePlay.h"
@@ -481,22 +482,9 @@ void RacingReportPopup::OnClickRacing() {
     switch (PF_GamePlay::RaceType) {
     case UB_RACE_TYPE::Rally: GoRacing(); break;
     case UB_RACE_TYPE::Tournament: {
-        if (TicketController::GetCurTicketCount() <= 0) {
-            KelDialogManager::Instance()->DoShow("TicketShopPopup", {}, true);
-            KelDialogManager::Instance()->DoShowPopup(InstanceToastPopup::DialogName,
-                                                      Localization::Translate("Notice/str_OutOfTicket"));
-            if (Button* b = _buttonRace.Get()) b->SetInteractable(true);
-            return;
-        }
-        OverlayChannel::RaiseGameplayEvent(Types::EnterLoadingBusy);
-        TicketUseEffect();
         Ref<RacingReportPopup> self(this);
-        TicketController::UseTicket([self](bool ok) {
-            OverlayChannel::RaiseGameplayEvent(Types::LeaveLoadingBusy);
-            RacingReportPopup* popup = self.Get();
-            if (!popup) return;
-            if (ok) popup->GoRacing();
-            else if (Button* b = popup->_buttonRace.Get()) b->SetInteractable(true);
+        RaceAgainRanked(_buttonRace, [this] { TicketUseEffect(); }, [self] {
+            if (RacingReportPopup* popup = self.Get()) popup->GoRacing();
         });
         break;
     }
