@@ -236,6 +236,24 @@ TEST_F(OptionsTest, GuestModeRefusesTheNameAndLanguageDialogs) {
     }
 }
 
+TEST_F(OptionsTest, NameAndLanguageClickTwiceAndOpenTheirDialogs) {
+    Open();
+    Tap("TabEtc");
+    struct Case {
+        const char* button;
+        const char* dialog;
+    };
+    for (const Case& c : {Case{"EtcMenu/Nickname", "DriverLicenseModifyPopup"}, Case{"EtcMenu/Language", LanguagePopup::DialogName},
+                          Case{"EtcMenu/FAQ", "FAQPopup"}}) {
+        Audio::StopAll();
+        Tap(c.button);
+        EXPECT_EQ(Audio::CountPlaying("Click"), std::string(c.dialog) == "FAQPopup" ? 1 : 2) << c.button;
+        EXPECT_TRUE(IsOpen(c.dialog)) << c.button;
+        manager->DoHideMe(c.dialog, true);
+        StepReal(4);
+    }
+}
+
 TEST_F(OptionsTest, TheLanguageListPutsTheCurrentOneFirstAndConfirmsOnlyADifferentOne) {
     Localization::SetCurrentLanguage("German");
     OptionPopup* popup = Open();
