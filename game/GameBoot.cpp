@@ -55,6 +55,8 @@
 #include "racelobby/RaceLobbyTemplates.h"
 #include "lobby/tier/TierChangeAnimPopup.h"
 #include "lobby/tier/TierInfoPopup.h"
+#include "lobby/battlepass/BattlePassPopup.h"
+#include "lobby/event/LobbyEventPopup.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
@@ -207,6 +209,8 @@ void GameBoot::RegisterTemplates() {
     MissionRewardPopup::RegisterTemplates();
     KelMissionPopup::RegisterTemplates();   // the lobby's missions page ("PopupLobby")
     MainLobbyMailBox::RegisterTemplates();  // the lobby's mailbox page ("PopupLobby")
+    BattlePassPopup::RegisterTemplate();    // the battle pass the lobby's pass buttons open ("PopupLobby")
+    LobbyEventPopup::RegisterTemplate();    // the attendance dialog of the event button ("PopupLobby")
     InstallGuideReaction();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
