@@ -25,7 +25,11 @@ int Today() { return GameController::ServerDateTime().dayOfYear; }
 void SetText(const Ref<Text>& text, const std::string& value) {
     if (Text* t = text.Get()) t->text = value;
 }
-std::string Amount(const data_AttendationInfo& row) { return "x" + std::to_string(row.amount); }
+std::string Amount(const data_AttendationInfo& row) {
+    std::string text = std::to_string(row.amount);
+    text.insert(text.begin(), 'x');
+    return text;
+}
 bool IsCar(const data_AttendationInfo& row) { return row.rewardType == ItemKind::Car; }
 // A row paid in a currency (a car row is paid in parts, whatever its item type's code).
 bool IsCurrency(const data_AttendationInfo& row, const data_ItemType& kind) { return !IsCar(row) && !kind.vcKey.empty(); }

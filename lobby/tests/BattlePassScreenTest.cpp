@@ -224,10 +224,10 @@ TEST_F(BattlePassScreenTest, ARungOutsideTheClaimBitsIsNeverClaimable) {
 
 TEST_F(BattlePassScreenTest, TheCountdownStepsEveryThirtySecondsAndStopsAtTheMonthsEnd) {
     // 1 day, 2 h, 3 min and 40 s before the last second of January.
-    ClientClockAt(2024, 1, 30, 20, 56, 19);
+    ClientClockAt(2024, 1, 30, 21, 56, 19);
     BattlePassPopup* popup = Open(PassType::LeaguePoint);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(BattlePassPopup::SecondsLeftInMonth(*Calendar::ToTicks(2024, 1, 30, 20, 56, 19)), 86400 + 2 * 3600 + 3 * 60 + 40);
+    EXPECT_EQ(BattlePassPopup::SecondsLeftInMonth(*Calendar::ToTicks(2024, 1, 30, 21, 56, 19)), 86400 + 2 * 3600 + 3 * 60 + 40);
     EXPECT_EQ(popup->_textRestDay->text, Localization::TranslateFormat("Popup/str_RestDay", 1, 2, 3));
     Step(60 * 30);   // 3 min 10 s
     EXPECT_EQ(popup->_textRestDay->text, Localization::TranslateFormat("Popup/str_RestDay", 1, 2, 3));
