@@ -60,8 +60,7 @@ protected:
     }
     // Frames until the reward dialog is open (it has not run its show yet); false when it never opens.
     bool UntilRewardOpens() {
-        for (int i = 0; i < 600 && !IsOpen(RewardPopup::DialogName); ++i) Step();
-        return IsOpen(RewardPopup::DialogName);
+        return StepUntil([this] { return IsOpen(RewardPopup::DialogName); });
     }
     void CloseReward() {
         Step(90);
@@ -213,6 +212,42 @@ TEST_F(LobbyEventScreenTest, LevelRewardsOpenUpToThePlayersLevelAndTwoQuickTapsC
     EXPECT_EQ(SavedRecord().attendationData.LevelUpAttend, 0b0111);
     EXPECT_TRUE(Level(popup, 3)->_canReceive) << "level 4 still open";
     EXPECT_TRUE(On(Level(popup, 1)->_goStamp));
+}
+
+TEST_F(LobbyEventScreenTest, CarDaysAreGrantedByTheServiceAndRedrawTheirCells) {
+    // Day 7 of both calendars is a car, as in the service's table.
+    for (auto& row : table.attendationInfoList)
+        if (row.dayCount == 7 && row.attendType != Attend::LevelUp) {
+            row.rewardType = Item::Car;
+            row.rewardSubId = row.attendType == Attend::Day30 ? "car_031" : "car_061";
+            row.amount = 10;
+        }
+    attendance().mainAttendCount = 6;
+    attendance().lastMainAttendDay = Today - 1;
+    attendance().subAttendCount = 6;
+    attendance().lastsubAttendDay = Today - 1;
+    LobbyEventPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    const size_t before = CallCount();
+    Day30(popup, 6)->OnClickItem();
+    ASSERT_TRUE(UntilRewardOpens());
+    CloseReward();
+    EXPECT_TRUE(popup->_lobbyEventList->_dataList[0].isGetEventItem) << "redrawn after the car grant";
+    EXPECT_TRUE(On(Day30(popup, 6)->_goChecked));
+    Select(popup, EventType::NewUser);
+    Day7(popup, 6)->OnClickItem();
+    ASSERT_TRUE(UntilRewardOpens());
+    CloseReward();
+    EXPECT_TRUE(popup->_lobbyEventList->_dataList[1].isGetEventItem);
+    const Strings sent = Sent(before);
+    EXPECT_EQ(Count(sent, "ExecuteCloudScript GrantEventCar"), 2);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& op) { return op.rfind("AddUserVirtualCurrency", 0) == 0; }),
+              0);
+    ASSERT_NE(PF_PlayerData::GetCarItem("car_031"), nullptr);
+    ASSERT_NE(PF_PlayerData::GetCarItem("car_061"), nullptr);
+    const QV_PlayerData saved = SavedRecord();
+    EXPECT_EQ(saved.attendationData.mainAttendCount, 7);
+    EXPECT_EQ(saved.attendationData.subAttendCount, 7);
 }
 
 TEST_F(LobbyEventScreenTest, ARefusedLoginGuardSavesNothingAndAFailedSaveGivesTheDayBack) {
