@@ -201,6 +201,8 @@ void GameBoot::RegisterTemplates() {
     RewardPopup::RegisterTemplates();
     TierChangeAnimPopup::RegisterTemplate(); // the tier-up dialog ("PopupCommon")
     TierInfoPopup::RegisterTemplate();       // the tier dialog the race lobby's tier button opens
+    BattlePassPopup::RegisterTemplate();     // the battle pass the lobby's pass buttons open ("PopupLobby")
+    LobbyEventPopup::RegisterTemplate();     // the attendance dialog of the event button ("PopupLobby")
     // The story tutorial's lessons, tap overlay and lecture pictures.
     TutorialTemplates::Register();
     // Story races (tutorial step below 8) get their lessons at track entry.
@@ -209,8 +211,6 @@ void GameBoot::RegisterTemplates() {
     MissionRewardPopup::RegisterTemplates();
     KelMissionPopup::RegisterTemplates();   // the lobby's missions page ("PopupLobby")
     MainLobbyMailBox::RegisterTemplates();  // the lobby's mailbox page ("PopupLobby")
-    BattlePassPopup::RegisterTemplate();    // the battle pass the lobby's pass buttons open ("PopupLobby")
-    LobbyEventPopup::RegisterTemplate();    // the attendance dialog of the event button ("PopupLobby")
     InstallGuideReaction();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
