@@ -41,12 +41,15 @@ protected:
     void SetServiceLoginNumber(int number) {
         service.Admin().SetReadOnlyData(PF_PlayerData::PlayerId, "LoginTracker", ToJsonText(QV_LoginTracker{number}));
     }
+    size_t spawnedEarly = 0;   // the 28-day cells a few frames after the dialog opened
     QV_AttendationData& attendance() { return PF_PlayerData::PlayerData.attendationData; }
     LobbyEventPopup* Open() {
         GameController::Instance()->OnClickLobbyEvent();
         for (int i = 0; i < 60 && !IsOpen(LobbyEventPopup::DialogName); ++i) Step();
-        Step(40);   // the first panel's cells, one per frame
+        Step(4);
         GameObject* go = manager->GetDialog(LobbyEventPopup::DialogName);
+        if (go) spawnedEarly = go->GetComponent<LobbyEventPopup>()->_eventAttendation30->_attendation30ListItems.size();
+        Step(36);
         return go ? go->GetComponent<LobbyEventPopup>() : nullptr;
     }
     void Select(LobbyEventPopup* popup, EventType type) {
@@ -84,6 +87,8 @@ TEST_F(LobbyEventScreenTest, TheTwentyEightDayCycleStartsAgainAndAClaimIsSavedBe
     LobbyEventPopup* popup = Open();
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->_eventAttendation30->_attendation30ListItems.size(), 28u);
+    EXPECT_GT(spawnedEarly, 0u);
+    EXPECT_LT(spawnedEarly, 10u) << "one cell per frame";
     EXPECT_TRUE(popup->_eventAttendation30->gameObject()->activeSelf()) << "the first tab's panel";
     EXPECT_FALSE(popup->_eventAttendation7->gameObject()->activeSelf());
     EXPECT_TRUE(Day30(popup, 0)->_canReceive);
@@ -125,6 +130,7 @@ TEST_F(LobbyEventScreenTest, TheTwentyEightDayCycleStartsAgainAndAClaimIsSavedBe
     popup = Open();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->_lobbyEventList->_dataList[0].isGetEventItem) << "a new opening";
+    EXPECT_EQ(spawnedEarly, 28u) << "the cells are kept";
     for (int n = 0; n < 28; ++n) EXPECT_FALSE(On(Day30(popup, n)->_goGlow)) << n + 1;
     EXPECT_TRUE(On(Day30(popup, 0)->_goChecked));
     EXPECT_FALSE(On(Day30(popup, 1)->_goChecked));
