@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/controller/GameController.h"
 #include "app/data/DataTable.h"
 #include "app/player/KelMission.h"
 #include "app/signin/PF_Authentication.h"
@@ -45,12 +46,13 @@ namespace {
 double Now() { return Clock::RealTimeSeconds(); }
 } // namespace
 
-std::shared_ptr<SignIn> StartSignIn(const std::string& customId) {
+std::shared_ptr<SignIn> StartSignIn(const std::string& customId, std::function<void(bool)> onLogin) {
     auto state = std::make_shared<SignIn>();
     std::weak_ptr<SignIn> weak = state;
     // The callback runs on success, and with false when the account is missing; a refusal
     // (1089 without the admin token) does not call back, which the wait turns into a failure.
-    PF_Authentication::LoginWithCustomId(customId, true, [weak](bool ok) {
+    PF_Authentication::LoginWithCustomId(customId, true, [weak, onLogin](bool ok) {
+        if (onLogin) onLogin(ok);
         auto s = weak.lock();
         if (!s || s->answered) return;
         if (!ok) {
@@ -175,6 +177,16 @@ void AICreatorcontroller::Status(const std::string& text) {
     DRIFT_TRACE("bot creator: " + text);
 }
 
+void AICreatorcontroller::OnEnable() {
+    Ref<AICreatorcontroller> self(this);
+    _success = PF_Bridge::OnPlayfabCallbackSuccess.Subscribe(
+        [self](const std::string& arg, PlayFabAPIMethods method, MessageDisplayStyle style) {
+            if (self) self->HandleCallbackSuccess(arg, method, style);
+        });
+}
+
+void AICreatorcontroller::OnDisable() { _success.Reset(); }
+
 void AICreatorcontroller::OnClickRun() {
     if (_running) {
         // One pass at a time: two loops would sign bots in over each other.
@@ -194,22 +206,78 @@ void AICreatorcontroller::OnClickRun() {
     }
 }
 
-Routine AICreatorcontroller::IELogIn(std::function<void()> afterDone) {
+void AICreatorcontroller::HandleCallbackSuccess(const std::string&, PlayFabAPIMethods method, MessageDisplayStyle) {
+    // Only the open bot's chain: the login raised while its sign-in is in flight (the only
+    // one sent since the last sign-out), then each later step once; a failed sign-in ends it.
+    std::shared_ptr<BotRun> run = _bot;
+    if (!run || !run->signIn) return;
+    const bool failed = run->signIn->answered && !run->signIn->ok;
+    if (failed) return;
+    if (method != PlayFabAPIMethods::GenericLogin && !run->loginSeen) return;
+    Ref<AICreatorcontroller> self(this);
+    switch (method) {
+    case PlayFabAPIMethods::GenericLogin:
+        if (run->loginSeen || run->signIn->answered) break;
+        run->loginSeen = true;
+        if (PF_PlayerData::IsNewlyCreated) {
+            PF_PlayerData::NewlyCreated([self] {
+                if (self) GameController::Instance()->TitleDataRefresh();
+            });
+        } else {
+            GameController::Instance()->TitleDataRefresh();
+        }
+        break;
+    case PlayFabAPIMethods::GetTitleData_General: {
+        if (run->dataRequested) break;
+        run->dataRequested = true;
+        std::weak_ptr<bool> record = run->recordLoaded, account = run->accountLoaded;
+        PF_PlayerData::GetPlayerData([record](const GetUserDataResult&) {
+            if (auto r = record.lock()) *r = true;
+        });
+        PF_PlayerData::GetUserAccountInfo([account] {
+            if (auto a = account.lock()) *a = true;
+        });
+        break;
+    }
+    case PlayFabAPIMethods::GetAccountInfo:
+        if (run->jobStarted) break;
+        run->jobStarted = true;
+        StartRoutine(RunJob(run));
+        break;
+    default: break;
+    }
+}
+
+Routine AICreatorcontroller::IELogIn(std::function<void()> afterDone) { return Pass(std::move(afterDone), 3); }
+Routine AICreatorcontroller::IECreateAI() { return Pass(nullptr, 5); }
+Routine AICreatorcontroller::IEGetPlayFabId() { return Pass(nullptr, 3); }
+
+Routine AICreatorcontroller::Pass(std::function<void()> afterDone, double pauseAfterSignIn) {
     _running = true;
     int start = ReadInt(_fieldStart);
     const int end = start + ReadInt(_fieldCount);
     customId.clear();
+    Ref<AICreatorcontroller> self(this);
     while (start < end) {
         customId = bot_accounts::CustomId(start);
         Status("AI Id = " + customId);
-        auto signIn = bot_accounts::StartSignIn(customId);
-        co_await bot_accounts::AwaitSignIn(signIn);
-        if (signIn->ok) {
-            co_await RunJob(signIn);
+        auto run = std::make_shared<BotRun>();
+        run->signIn = bot_accounts::StartSignIn(customId, [self](bool ok) {
+            if (self) self->OnAILoginWithCustomIdOk(ok);
+        });
+        _bot = run;
+        const double paused = Clock::RealTimeSeconds() + pauseAfterSignIn;
+        co_await bot_accounts::AwaitSignIn(run->signIn);
+        if (run->signIn->ok) {
+            // The chain runs from the bridge's events; the sign-out waits for the job's last answer.
+            co_await bot_accounts::AwaitAnswer(run->jobDone);
+            if (!*run->jobDone) Status("AI Id = " + customId + ": the job did not finish in time");
+        } else {
+            Status("AI Id = " + customId + " sign-in failed (" + run->signIn->failure + "), no job");
         }
-        if (!signIn->ok) {
-            Status("AI Id = " + customId + " sign-in failed (" + signIn->failure + "), no job");
-        }
+        auto pauseOver = [paused] { return Clock::RealTimeSeconds() >= paused; };
+        co_await Until(pauseOver);
+        _bot.reset();
         PF_Authentication::Logout(false);
         ++start;
         co_await Seconds(0.33);
@@ -219,21 +287,24 @@ Routine AICreatorcontroller::IELogIn(std::function<void()> afterDone) {
     _running = false;
 }
 
-// The post-login loads the job needs (a new account's "NewlyCreated", the progress record and
-// the account info), each waited for, then the job.
-Routine AICreatorcontroller::RunJob(std::shared_ptr<bot_accounts::SignIn> signIn) {
-    if (PF_PlayerData::IsNewlyCreated) {
-        auto created = std::make_shared<bool>(false);
-        PF_PlayerData::NewlyCreated([created] { *created = true; });
-        co_await bot_accounts::AwaitAnswer(created);
+// The job of `_jobType` once the bot's "GoodMorning", progress record and account info are in.
+Routine AICreatorcontroller::RunJob(std::shared_ptr<BotRun> run) {
+    const double until = Clock::RealTimeSeconds() + bot_accounts::kAnswerWaitSeconds;
+    auto loadedOrLate = [run, until] {
+        return (run->signIn->answered && *run->recordLoaded && *run->accountLoaded) || Clock::RealTimeSeconds() >= until;
+    };
+    co_await Until(loadedOrLate);
+    if (_bot != run || !run->signIn->ok || !*run->recordLoaded || !*run->accountLoaded) {
+        if (_bot == run) Status("AI Id = " + customId + ": the bot's data did not load, no job");
+        *run->jobDone = true;
+        co_return;
     }
-    co_await bot_accounts::LoadBotData(signIn);
-    if (!signIn->ok) co_return;
     switch (_jobType) {
     case JobType::CreateAI: co_await IECreateEmptyPlayerInfo(); break;
     case JobType::GetAIPlayfabID: co_await IEGetUserAccountInfo(); break;
     case JobType::UpdateStatistics: co_await IEUpdateStatistics(); break;
     }
+    *run->jobDone = true;
 }
 
 Routine AICreatorcontroller::IECreateEmptyPlayerInfo() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Core.h"
+#include "app/bridge/PF_Bridge.h"
 #include "platform/json/JsonRecord.h"
 
 // The bot rivals' backend accounts: custom ids "ai" + at least three digits, signed in to
@@ -40,7 +41,7 @@ struct SignIn {
     std::string failure;   // what went wrong, for the status text
 };
 // Starts the sign-in; the routine waits on the result (`AwaitSignIn`).
-std::shared_ptr<SignIn> StartSignIn(const std::string& customId);
+std::shared_ptr<SignIn> StartSignIn(const std::string& customId, std::function<void(bool)> onLogin = nullptr);
 drift::Routine AwaitSignIn(std::shared_ptr<SignIn> signIn);
 // What the game's post-login chain loads for a tool, each answer waited for: the progress
 // record ("PlayerData") and the account info. `ok` is cleared when one did not come.
@@ -70,8 +71,9 @@ public:
 };
 
 // A panel: start number, count, a job set on the scene object and a Run button. For every id of
-// the range: checked sign-in, the bot's data loaded, the job (waited for), then the sign-out
-// without leaving the scene.
+// the range: a checked sign-in, then the game's post-login chain driven by the bridge's success
+// events (sign-in → a new account's "NewlyCreated" → title data → progress record and account
+// info → the job), the job waited for, then the sign-out without leaving the scene.
 class AICreatorcontroller : public drift::Component {
 public:
     enum class JobType { CreateAI = 0, GetAIPlayfabID = 1, UpdateStatistics = 2 };
@@ -80,9 +82,18 @@ public:
 
     static void BuildScene();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnClickRun();
+    // The bridge's success event while enabled; it acts only on the chain of the bot being run.
+    void HandleCallbackSuccess(const std::string& arg, PlayFabAPIMethods method, MessageDisplayStyle style);
+    // The callback handed to every sign-in (the checked sign-in does the waiting).
     void OnAILoginWithCustomIdOk(bool) {}
     drift::Routine IELogIn(std::function<void()> afterDone);
+    // Two more passes over the range that nothing starts: no after-done action, at least 5 s
+    // (IECreateAI) or 3 s (IEGetPlayFabId) after each sign-in.
+    drift::Routine IECreateAI();
+    drift::Routine IEGetPlayFabId();
     drift::Routine IECreateEmptyPlayerInfo();
     drift::Routine IEGetUserAccountInfo();
     drift::Routine IEUpdateStatistics();
@@ -99,7 +110,19 @@ public:
     std::string _textSelectedTrack;
 
 private:
+    // What one bot's chain has reached; a new one for every bot, so late answers of an earlier
+    // bot land on its own record.
+    struct BotRun {
+        std::shared_ptr<bot_accounts::SignIn> signIn;
+        std::shared_ptr<bool> recordLoaded = std::make_shared<bool>(false);
+        std::shared_ptr<bool> accountLoaded = std::make_shared<bool>(false);
+        std::shared_ptr<bool> jobDone = std::make_shared<bool>(false);
+        bool loginSeen = false, dataRequested = false, jobStarted = false;
+    };
     void Status(const std::string& text);
-    drift::Routine RunJob(std::shared_ptr<bot_accounts::SignIn> signIn);
+    drift::Routine Pass(std::function<void()> afterDone, double pauseAfterSignIn);
+    drift::Routine RunJob(std::shared_ptr<BotRun> run);
+    std::shared_ptr<BotRun> _bot; // the bot whose chain is open, null between bots
+    drift::Subscription _success;
     bool _running = false;
 };
