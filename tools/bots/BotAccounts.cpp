@@ -87,17 +87,69 @@ Routine AwaitAnswer(std::shared_ptr<bool> done) {
     co_await Until(doneOrLate);
 }
 
-Routine LoadBotData(std::shared_ptr<SignIn> signIn) {
-    auto record = std::make_shared<bool>(false);
-    PF_PlayerData::GetPlayerData([record](const GetUserDataResult&) { *record = true; });
-    co_await bot_accounts::AwaitAnswer(record);
-    auto account = std::make_shared<bool>(false);
-    PF_PlayerData::GetUserAccountInfo([account] { *account = true; });
-    co_await bot_accounts::AwaitAnswer(account);
-    if (!*record || !*account) {
-        signIn->ok = false;
-        signIn->failure = "the bot's data did not load";
+void LoginChain::Enable(PF_Bridge::CallbackSuccess toolHandler) {
+    success_ = PF_Bridge::OnPlayfabCallbackSuccess.Subscribe(std::move(toolHandler));
+}
+
+void LoginChain::Disable() {
+    success_.Reset();
+    open_.reset();
+}
+
+std::shared_ptr<LoginChain::Bot> LoginChain::Open(const std::string& customId, std::function<void(bool)> onLogin) {
+    auto bot = std::make_shared<Bot>();
+    open_ = bot;
+    bot->signIn = StartSignIn(customId, std::move(onLogin));
+    return bot;
+}
+
+void LoginChain::HandleCallbackSuccess(PlayFabAPIMethods method) {
+    std::shared_ptr<Bot> bot = open_;
+    if (!bot || !bot->signIn) return;
+    if (bot->signIn->answered && !bot->signIn->ok) return; // a failed sign-in ends the chain
+    // The login raised while the sign-in is in flight is the only one sent since the chain opened.
+    if (method != PlayFabAPIMethods::GenericLogin && !bot->loginSeen) return;
+    switch (method) {
+    case PlayFabAPIMethods::GenericLogin:
+        if (bot->loginSeen || bot->signIn->answered) break;
+        bot->loginSeen = true;
+        if (newlyCreatedFirst_ && PF_PlayerData::IsNewlyCreated) {
+            std::weak_ptr<Bot> weak = bot;
+            PF_PlayerData::NewlyCreated([weak] {
+                if (weak.lock()) GameController::Instance()->TitleDataRefresh();
+            });
+        } else {
+            GameController::Instance()->TitleDataRefresh();
+        }
+        break;
+    case PlayFabAPIMethods::GetTitleData_General: {
+        if (bot->dataRequested) break;
+        bot->dataRequested = true;
+        std::weak_ptr<bool> record = bot->recordLoaded, account = bot->accountLoaded;
+        PF_PlayerData::GetPlayerData([record](const GetUserDataResult&) {
+            if (auto r = record.lock()) *r = true;
+        });
+        PF_PlayerData::GetUserAccountInfo([account] {
+            if (auto a = account.lock()) *a = true;
+        });
+        break;
     }
+    case PlayFabAPIMethods::GetAccountInfo:
+        if (!bot->dataRequested || bot->accountSeen) break;
+        bot->accountSeen = true;
+        if (onAccountInfo) onAccountInfo(bot);
+        break;
+    default: break;
+    }
+}
+
+Routine LoginChain::AwaitReady(std::shared_ptr<Bot> bot) {
+    const double until = Now() + kAnswerWaitSeconds;
+    auto readyOrOver = [bot, until] {
+        const bool failed = bot->signIn->answered && !bot->signIn->ok;
+        return bot->Ready() || failed || Now() >= until;
+    };
+    co_await Until(readyOrOver);
 }
 
 } // namespace bot_accounts
@@ -179,13 +231,15 @@ void AICreatorcontroller::Status(const std::string& text) {
 
 void AICreatorcontroller::OnEnable() {
     Ref<AICreatorcontroller> self(this);
-    _success = PF_Bridge::OnPlayfabCallbackSuccess.Subscribe(
-        [self](const std::string& arg, PlayFabAPIMethods method, MessageDisplayStyle style) {
-            if (self) self->HandleCallbackSuccess(arg, method, style);
-        });
+    _chain.onAccountInfo = [self](std::shared_ptr<bot_accounts::LoginChain::Bot> bot) {
+        if (self && self->_jobDone) self->StartRoutine(self->RunJob(std::move(bot), self->_jobDone));
+    };
+    _chain.Enable([self](const std::string& arg, PlayFabAPIMethods method, MessageDisplayStyle style) {
+        if (self) self->HandleCallbackSuccess(arg, method, style);
+    });
 }
 
-void AICreatorcontroller::OnDisable() { _success.Reset(); }
+void AICreatorcontroller::OnDisable() { _chain.Disable(); }
 
 void AICreatorcontroller::OnClickRun() {
     if (_running) {
@@ -207,45 +261,7 @@ void AICreatorcontroller::OnClickRun() {
 }
 
 void AICreatorcontroller::HandleCallbackSuccess(const std::string&, PlayFabAPIMethods method, MessageDisplayStyle) {
-    // Only the open bot's chain: the login raised while its sign-in is in flight (the only
-    // one sent since the last sign-out), then each later step once; a failed sign-in ends it.
-    std::shared_ptr<BotRun> run = _bot;
-    if (!run || !run->signIn) return;
-    const bool failed = run->signIn->answered && !run->signIn->ok;
-    if (failed) return;
-    if (method != PlayFabAPIMethods::GenericLogin && !run->loginSeen) return;
-    Ref<AICreatorcontroller> self(this);
-    switch (method) {
-    case PlayFabAPIMethods::GenericLogin:
-        if (run->loginSeen || run->signIn->answered) break;
-        run->loginSeen = true;
-        if (PF_PlayerData::IsNewlyCreated) {
-            PF_PlayerData::NewlyCreated([self] {
-                if (self) GameController::Instance()->TitleDataRefresh();
-            });
-        } else {
-            GameController::Instance()->TitleDataRefresh();
-        }
-        break;
-    case PlayFabAPIMethods::GetTitleData_General: {
-        if (run->dataRequested) break;
-        run->dataRequested = true;
-        std::weak_ptr<bool> record = run->recordLoaded, account = run->accountLoaded;
-        PF_PlayerData::GetPlayerData([record](const GetUserDataResult&) {
-            if (auto r = record.lock()) *r = true;
-        });
-        PF_PlayerData::GetUserAccountInfo([account] {
-            if (auto a = account.lock()) *a = true;
-        });
-        break;
-    }
-    case PlayFabAPIMethods::GetAccountInfo:
-        if (run->jobStarted) break;
-        run->jobStarted = true;
-        StartRoutine(RunJob(run));
-        break;
-    default: break;
-    }
+    _chain.HandleCallbackSuccess(method);
 }
 
 Routine AICreatorcontroller::IELogIn(std::function<void()> afterDone) { return Pass(std::move(afterDone), 3); }
@@ -261,23 +277,24 @@ Routine AICreatorcontroller::Pass(std::function<void()> afterDone, double pauseA
     while (start < end) {
         customId = bot_accounts::CustomId(start);
         Status("AI Id = " + customId);
-        auto run = std::make_shared<BotRun>();
-        run->signIn = bot_accounts::StartSignIn(customId, [self](bool ok) {
+        auto jobDone = std::make_shared<bool>(false);
+        _jobDone = jobDone;
+        auto bot = _chain.Open(customId, [self](bool ok) {
             if (self) self->OnAILoginWithCustomIdOk(ok);
         });
-        _bot = run;
         const double paused = Clock::RealTimeSeconds() + pauseAfterSignIn;
-        co_await bot_accounts::AwaitSignIn(run->signIn);
-        if (run->signIn->ok) {
+        co_await bot_accounts::AwaitSignIn(bot->signIn);
+        if (bot->signIn->ok) {
             // The chain runs from the bridge's events; the sign-out waits for the job's last answer.
-            co_await bot_accounts::AwaitAnswer(run->jobDone);
-            if (!*run->jobDone) Status("AI Id = " + customId + ": the job did not finish in time");
+            co_await bot_accounts::AwaitAnswer(jobDone);
+            if (!*jobDone) Status("AI Id = " + customId + ": the job did not finish in time");
         } else {
-            Status("AI Id = " + customId + " sign-in failed (" + run->signIn->failure + "), no job");
+            Status("AI Id = " + customId + " sign-in failed (" + bot->signIn->failure + "), no job");
         }
         auto pauseOver = [paused] { return Clock::RealTimeSeconds() >= paused; };
         co_await Until(pauseOver);
-        _bot.reset();
+        _chain.Close();
+        _jobDone.reset();
         PF_Authentication::Logout(false);
         ++start;
         co_await Seconds(0.33);
@@ -288,15 +305,11 @@ Routine AICreatorcontroller::Pass(std::function<void()> afterDone, double pauseA
 }
 
 // The job of `_jobType` once the bot's "GoodMorning", progress record and account info are in.
-Routine AICreatorcontroller::RunJob(std::shared_ptr<BotRun> run) {
-    const double until = Clock::RealTimeSeconds() + bot_accounts::kAnswerWaitSeconds;
-    auto loadedOrLate = [run, until] {
-        return (run->signIn->answered && *run->recordLoaded && *run->accountLoaded) || Clock::RealTimeSeconds() >= until;
-    };
-    co_await Until(loadedOrLate);
-    if (_bot != run || !run->signIn->ok || !*run->recordLoaded || !*run->accountLoaded) {
-        if (_bot == run) Status("AI Id = " + customId + ": the bot's data did not load, no job");
-        *run->jobDone = true;
+Routine AICreatorcontroller::RunJob(std::shared_ptr<bot_accounts::LoginChain::Bot> bot, std::shared_ptr<bool> jobDone) {
+    co_await bot_accounts::LoginChain::AwaitReady(bot);
+    if (_chain.open() != bot || !bot->Ready()) {
+        if (_chain.open() == bot) Status("AI Id = " + customId + ": the bot's data did not load, no job");
+        *jobDone = true;
         co_return;
     }
     switch (_jobType) {
@@ -304,7 +317,7 @@ Routine AICreatorcontroller::RunJob(std::shared_ptr<BotRun> run) {
     case JobType::GetAIPlayfabID: co_await IEGetUserAccountInfo(); break;
     case JobType::UpdateStatistics: co_await IEUpdateStatistics(); break;
     }
-    *run->jobDone = true;
+    *jobDone = true;
 }
 
 Routine AICreatorcontroller::IECreateEmptyPlayerInfo() {
