@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/data/DataTable.h"
 #include "app/economy/PF_MailManager.h"
 #include "app/economy/PF_MissionManager.h"
 #include "app/overlay/HudFlow.h"
+#include "app/store/PF_GameData.h"
 #include "app/tests/EconomyFixture.h"
 #include "lobby/hud/TopHudFlow.h"
 #include "lobby/mail/MainLobbyMailBox.h"
@@ -132,6 +134,31 @@ TEST_F(MissionScreenTest, OnScreenTheGaugeFillsThenShinesAndTheClaimButtonFollow
     EXPECT_EQ(all->_rtImageGauge->EnsureRectTransform().sizeDelta, Vector2(0, 40));
     EXPECT_EQ(all->_shinyEffectProgress->playCount(), 0);
     EXPECT_FALSE(all->_goCliamButton->activeSelf());
+}
+
+TEST_F(MissionScreenTest, ACarRewardShowsTheQuestCarOfTheTrackOfTheDay) {
+    constexpr int Car = 1;
+    table.missionInfoList[2].rewardType = Car;
+    data_TrackInfo track;
+    track.id = 0;
+    DataTable::Instance()->data.trackInfoList = {track};
+    GameController::Instance()->DoUpdateRallyNumber(5);   // one track: the track of the day is 0
+    UB_TrackInfo quest;
+    quest.id = 0;
+    quest.qCar = "car_007";
+    PF_GameData::TrackInfoList = {quest};
+    table.carInfoDictionary.carIdToName = {{"car_007", "Car07"}};
+    DataTable::Instance()->data.carInfoDictionary.carIdToName = table.carInfoDictionary.carIdToName;
+    KelMissionPopup* page = OpenMissions();
+    ASSERT_NE(page, nullptr);
+    Image* icon = Cell(page, 3)->_imageRewardIcon.Get();
+    ASSERT_TRUE(icon->sprite);
+    EXPECT_EQ(icon->sprite->atlasName(), "Car");
+    EXPECT_EQ(icon->sprite->name(), "Car07");
+    // Without the title record of that track the icon stays as it was.
+    PF_GameData::TrackInfoList.clear();
+    Cell(page, 3)->RefreshCellView();
+    EXPECT_EQ(icon->sprite->name(), "Car07");
 }
 
 TEST_F(MissionScreenTest, OneByOneThenAllAndTheCloseLeavesTheServiceHoldingIt) {
