@@ -1,7 +1,8 @@
 // A ranked race end to end, headless, against the real service on loopback: a signed-in player
 // spends a ticket from the application controller, races the track's shipped rival to the goal
 // (fake clock, frame by frame), and the result dialog has the service pay the race once, with the
-// audit events; the report follows and its continue returns to the main lobby.
+// audit events; the report follows, a finished mission is claimed on its missions page, and its
+// continue returns to the main lobby.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -15,9 +16,12 @@
 #include "app/controller/GameController.h"
 #include "app/data/DataTable.h"
 #include "app/dialog/KelDialogManager.h"
+#include "app/player/KelMission.h"
+#include "app/popup/RewardPopup.h"
 #include "app/signin/PF_Authentication.h"
 #include "app/store/TicketController.h"
 #include "backend/bridge/PF_Client.h"
+#include "backend/data/data_GameData.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/player/PF_PlayerData.h"
 #include "game/GameBoot.h"
@@ -28,6 +32,8 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CellView.h"
+#include "platform/ui/RecyclingScroller.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIDriver.h"
 #include "race/flow/GamePlayController.h"
@@ -140,9 +146,18 @@ protected:
 
 } // namespace
 
-TEST_F(RankedRaceTest, ARaceToTheGoalIsPaidOnceWithItsAuditEventsThenTheReportLeadsToTheLobby) {
+TEST_F(RankedRaceTest, ARaceToTheGoalIsPaidOnceWithItsAuditEventsThenTheReportClaimsAMissionAndLeadsToTheLobby) {
     const int ticketsBefore = TicketController::GetCurTicketCount();
     ASSERT_GT(ticketsBefore, 0);
+    // The day's mission list, as the lobby's new-day check makes it; every mission but the
+    // all-missions one has reached its target, so the report can claim one.
+    bool saved = false;
+    KelMission::MakeDefaultMission([&](const UpdateUserDataResult&) { saved = true; });
+    ASSERT_TRUE(Until([&] { return saved; }));
+    auto& missions = PF_PlayerData::PlayerData.missionList;
+    ASSERT_FALSE(missions.empty());
+    for (auto& mission : missions)
+        if (mission.id != 1) mission.value = KelMission::GetMissionQualify(mission.id);
     const int goldBefore = ServiceGold();
     std::string why;
     ASSERT_TRUE(RaceStart::PrepareRankedRace(1, &why)) << why;
@@ -188,6 +203,46 @@ TEST_F(RankedRaceTest, ARaceToTheGoalIsPaidOnceWithItsAuditEventsThenTheReportLe
     EXPECT_TRUE(Until([] { return Shown<RaceResultPopup>(RaceResultPopup::DialogName) == nullptr; }, 60))
         << "the result closes under the report";
     ASSERT_TRUE(Until([&] { return report->_state == RacingReportPopup::ReportState::Quest; }, 60 * 8));
+
+    // The missions page: a finished gold mission is claimed through the reward dialog, which the
+    // service pays; only then is the mission marked.
+    RacingReportQuestListItem* row = nullptr;
+    auto claimable = [&] {
+        row = nullptr;
+        for (CellView* c : report->_reportQuest->_questList->_scroller->ActiveCellViews()) {
+            auto* r = dynamic_cast<RacingReportQuestListItem*>(c);
+            const data_MissionInfo* info = r ? data_MissionInfo::FindById(r->_type) : nullptr;
+            if (info && info->rewardType == static_cast<int>(data_ItemType::Type::Gold) && r->_isFull &&
+                r->_goReceiveButton->activeInHierarchy() && UIDriver::IsReachable(r->_goReceiveButton.Get()))
+                row = r;
+        }
+        return row != nullptr;
+    };
+    ASSERT_TRUE(Until(claimable, 60 * 2));
+    const int missionId = row->_type;
+    const int reward = data_MissionInfo::FindById(missionId)->reward;
+    const int goldBeforeClaim = ServiceGold();
+    ASSERT_TRUE(UIDriver::Click(row->_goReceiveButton.Get()));
+    // The reward dialog's buttons come 1 s after it opens and slide in: the click waits until the
+    // claim button has rested, reachable, for a few frames.
+    RewardPopup* dialog = nullptr;
+    int resting = 0;
+    ASSERT_TRUE(Until([&] {
+        dialog = Shown<RewardPopup>(RewardPopup::DialogName);
+        const bool ready = dialog && dialog->_rtClaimButton && UIDriver::IsInteractable(dialog->_rtClaimButton.Get()) &&
+                           UIDriver::IsReachable(dialog->_rtClaimButton.Get());
+        resting = ready ? resting + 1 : 0;
+        return resting >= 40;
+    }, 60 * 4)) << "time scale " << Time::timeScale();
+    ASSERT_TRUE(UIDriver::Click(dialog->_rtClaimButton.Get()));
+    ASSERT_TRUE(Until([this] { return FunctionCalls("ClaimMissionReward") == 1 && PF_Client::Get().PendingCalls() == 0; }));
+    ASSERT_TRUE(Until([] { return Shown<RewardPopup>(RewardPopup::DialogName) == nullptr; }, 60 * 3));
+    ASSERT_TRUE(Until([] { return PF_Client::Get().PendingCalls() == 0; }));
+    EXPECT_EQ(ServiceGold(), goldBeforeClaim + reward);
+    bool marked = false;
+    for (const auto& mission : missions) marked = marked || (mission.id == missionId && mission.receivedMission != 0);
+    EXPECT_TRUE(marked);
+
     ASSERT_TRUE(Until([&] { return report->_state == RacingReportPopup::ReportState::Done; }, 60 * 5));
     ASSERT_TRUE(Until([&] { return Reachable(report->_buttonContinue.Get()); }, 60));
     ASSERT_TRUE(UIDriver::Click(report->_buttonContinue->gameObject()));
