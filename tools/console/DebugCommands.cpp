@@ -310,8 +310,10 @@ void DebugCommands::GetTicket(int amount) {
 void DebugCommands::ResetCustom() { LoginController::Instance().SetCustomId(""); }
 
 void DebugCommands::Tutorial(int no) {
-    if (OfflineController* offline = GameController::Instance()->offlineController()) offline->SetTutorialMain(no);
-    else OfflineController{}.SetTutorialMain(no);
+    if (OfflineController* offline = GameController::Instance()->offlineController())
+        offline->SetTutorialMain(no);
+    else // the same preference the guest-mode controller keeps
+        Preferences::SetInt(OfflineController::ToString(OfflineController::OfflineKey::TutorialMain), no);
 }
 
 void DebugCommands::ResetLoginInfo() {

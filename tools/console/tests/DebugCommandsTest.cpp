@@ -6,7 +6,9 @@
 
 #include "backend/gameplay/ServerClock.h"
 #include "lobby/tests/HudFixture.h"
+#include "app/player/OfflineController.h"
 #include "app/popup/OperationNoticePopup.h"
+#include "app/signin/LoginController.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/InputField.h"
@@ -243,6 +245,18 @@ TEST_P(ConsoleWorld, PreferenceAndRecordCommandsTouchExactlyTheirKeys) {
     EXPECT_TRUE(Run("ClearOption"));
     EXPECT_FALSE(drift::Preferences::HasKey("HideGhostCar"));
     EXPECT_TRUE(drift::Preferences::HasKey("DoNotShowAgainst_Kzn_05"));
+
+    // Login commands: the stored login and the guest's tutorial step.
+    const std::string tutorialKey = OfflineController::ToString(OfflineController::OfflineKey::TutorialMain);
+    for (auto [line, step] : std::vector<std::pair<const char*, int>>{{"ResetLoginInfo", 1}, {"ReturnCraetAccount", 8}, {"Tutorial 5", 5}}) {
+        SCOPED_TRACE(line);
+        LoginController::Instance().SetStoredLogin(LoginController::LoginType::Custom);
+        EXPECT_TRUE(Run(line));
+        EXPECT_EQ(drift::Preferences::GetInt(tutorialKey), step);
+        EXPECT_EQ(LoginController::Instance().StoredLogin(), std::string(line) == "Tutorial 5"
+                                                                  ? LoginController::LoginType::Custom
+                                                                  : LoginController::LoginType::None);
+    }
 
     EXPECT_TRUE(Run("DoSpin"));
     int total = 0;
