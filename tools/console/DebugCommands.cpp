@@ -498,18 +498,39 @@ void DebugCommands::Doai() { PF_PlayerData::UpdateAIData(); }
 
 void DebugCommands::Application() {}
 
-void DebugCommands::Dodata() {
+std::string DebugCommands::DodataRecord(const std::vector<std::string>& botIds) {
     UB_AIData data;
     const int times[3] = {6665, 6596, 6570};
     for (const char* key : {"lb011", "lb021", "lb031"}) {
         UB_AITrack track;
         track.TrackId = std::stoi(std::string(key).substr(2));
         track.StatName = key;
-        for (int i = 0; i < 3; ++i) track.Records.push_back(UB_AIRecord{kDodataBots[i], times[i]});
+        for (size_t i = 0; i < botIds.size() && i < 3; ++i) track.Records.push_back(UB_AIRecord{botIds[i], times[i]});
         data.Tracks.push_back(std::move(track));
     }
-    PF_PlayerData::UpdatePlayerData("AIData", ToJsonText(data), "",
-                                    [](const UpdateUserDataResult&) { Say("AIData uploaded"); });
+    return ToJsonText(data);
+}
+
+void DebugCommands::Dodata() {
+    GetLeaderboardRequest request;
+    request.StatisticName = "league_point_01";
+    request.StartPosition = 0;
+    request.MaxResultsCount = 10;
+    PF_Client::Get().GetLeaderboard(
+        request,
+        [](const GetLeaderboardResult& result) {
+            std::vector<std::string> bots;
+            for (const auto& entry : result.Leaderboard) {
+                const std::string id = entry.PlayFabId.value_or("");
+                if (!id.empty() && id != PF_PlayerData::PlayerId && static_cast<int>(bots.size()) < kDodataBotCount)
+                    bots.push_back(id);
+            }
+            if (static_cast<int>(bots.size()) < kDodataBotCount)
+                Say("Only " + std::to_string(bots.size()) + " bot accounts on the league leaderboard");
+            PF_PlayerData::UpdatePlayerData("AIData", DodataRecord(bots), "",
+                                            [](const UpdateUserDataResult&) { Say("AIData uploaded"); });
+        },
+        &PF_Bridge::PlayFabErrorCallback);
 }
 
 void DebugCommands::Loot() {

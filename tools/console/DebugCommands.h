@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Core.h"
 
@@ -21,8 +22,9 @@ public:
     // The bot key Replay looks up in the "ScKVD_071" set (the record of the first seeded bot).
     static constexpr const char* kReplayTrack = "ScKVD_071";
     static constexpr const char* kReplayBotKey = "129916";
-    // The bot accounts Dodata lists (placeholders: seeded bots get their ids from the service).
-    static constexpr const char* kDodataBots[3] = {"5A1D0C93E2B74F60", "8C3F2A71D09E4B15", "E47B90C2A61F3D88"};
+    // Dodata's bot accounts: the first three of the league leaderboard other than the player
+    // (the content's seeded bots; the service gives them their ids).
+    static constexpr int kDodataBotCount = 3;
 
     // Registers the 79 commands (the table's names and descriptions).
     static void Register(ConsoleRegistry& registry);
@@ -98,6 +100,8 @@ public:
     static void Doai();
     static void Application();
     static void Dodata();
+    // The bot data record Dodata uploads for these accounts.
+    static std::string DodataRecord(const std::vector<std::string>& botIds);
     static void Loot();
     static void PreRecord();
     static void Audio();

@@ -21,10 +21,13 @@
 namespace {
 
 // The main lobby for a signed-in player on the local service, with the console's commands
-// registered. The parameter is the service's developer mode.
+// registered, on a service with the league's bots. The parameter is the service's developer mode.
 class ConsoleWorld : public HudWorld, public ::testing::WithParamInterface<bool> {
 protected:
-    void Configure(drift::server::LocalServiceOptions& options) override { options.developerMode = Developer(); }
+    void Configure(drift::server::LocalServiceOptions& options) override {
+        options.developerMode = Developer();
+        options.seedBots = true; // the league's bots, as a developer's service has them
+    }
     static bool Developer() { return GetParam(); }
 
     void SetUp() override {
@@ -372,6 +375,49 @@ TEST_P(ConsoleWorld, PanelSpawnsHiddenTogglesOnF1AndRunsTheTypedLine) {
     drift::Input::QueueKeyDown(DeveloperConsole::kToggleKey);
     Step(1);
     EXPECT_FALSE(console->IsShown());
+}
+
+TEST_P(ConsoleWorld, DodataUploadsTheSeededBotsAsTheBotDataRecord) {
+    // The league's first three other than the player, as the service answers them.
+    std::vector<std::string> bots;
+    drift::GetLeaderboardRequest request;
+    request.StatisticName = "league_point_01";
+    request.MaxResultsCount = 10;
+    bool read = false;
+    PF_Client::Get().GetLeaderboard(
+        request,
+        [&](const drift::GetLeaderboardResult& result) {
+            for (const auto& entry : result.Leaderboard)
+                if (entry.PlayFabId && *entry.PlayFabId != PF_PlayerData::PlayerId && bots.size() < 3)
+                    bots.push_back(*entry.PlayFabId);
+            read = true;
+        },
+        [&](const drift::BackendError&) { read = true; });
+    ASSERT_TRUE(StepUntil([&] { return read; }));
+    ASSERT_EQ(bots.size(), 3u); // the content seeds the league's bots
+
+    EXPECT_TRUE(Run("Dodata"));
+    drift::GetUserDataRequest get;
+    get.Keys = std::vector<std::string>{"AIData"};
+    std::optional<drift::Json> stored;
+    PF_Client::Get().GetUserData(
+        get,
+        [&](const drift::GetUserDataResult& result) {
+            auto it = result.Data.find("AIData");
+            stored = it == result.Data.end() ? drift::Json() : drift::Json::parse(it->second.Value.value_or("null"));
+        },
+        [&](const drift::BackendError&) { stored = drift::Json(); });
+    ASSERT_TRUE(StepUntil([&] { return stored.has_value(); }));
+    ASSERT_TRUE(stored->is_object());
+    std::vector<std::string> keys;
+    for (const auto& track : (*stored)["Tracks"]) {
+        keys.push_back(track["StatName"]);
+        ASSERT_EQ(track["Records"].size(), 3u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(track["Records"][i]["PlayFabId"], bots[i]);
+        EXPECT_EQ(track["Records"][0]["StatVal"], 6665);
+        EXPECT_EQ(track["Records"][2]["StatVal"], 6570);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"lb011", "lb021", "lb031"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(DeveloperMode, ConsoleWorld, ::testing::Values(true, false),
