@@ -8,6 +8,11 @@
 #include "lobby/tests/HudFixture.h"
 #include "app/player/OfflineController.h"
 #include "app/popup/OperationNoticePopup.h"
+#include "app/popup/RewardPopup.h"
+#include "garage/lootbox/LootBoxControls.h"
+#include "lobby/tier/TierChangeAnimPopup.h"
+#include "racelobby/legacytutorial/LegacyLessonPopups.h"
+#include "racelobby/report/RacingReportPopup.h"
 #include "app/signin/LoginController.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
@@ -42,6 +47,15 @@ protected:
         mail.id = 201; // a customer-service template: the client may not have it sent
         table.mailInfoList.push_back(mail);
         for (int id : {1, 2, 3}) PF_PlayerData::PlayerData.missionList.push_back(QV_MissionData{id, 40, 7, 1});
+        // Five league tiers of 100 points each, Bronze to Diamond.
+        for (int type = 0; type <= 4; ++type) {
+            data_LeagueTierInfo tier;
+            tier.id = type + 1;
+            tier.tierType = static_cast<data_LeagueTierInfo::Type>(type);
+            tier.minValue = type * 100;
+            tier.maxValue = type * 100 + 99;
+            table.leagueTierInfoList.push_back(tier);
+        }
         // Today's rally track.
         data_TrackInfo track;
         track.id = GameController::Instance()->RallyKey();
@@ -281,8 +295,20 @@ TEST_P(ConsoleWorld, DialogCommandsOpenTheirDialogs) {
         const char* line;
         const char* dialog;
     };
+    RewardPopup::RegisterTemplates();
+    LootBoxScreen::RegisterTemplates();
+    TierChangeAnimPopup::RegisterTemplate();
+    RacingReportPopup::RegisterTemplates();
+    LegacyLessonPopups::RegisterTemplates();
     for (const Row& row : std::vector<Row>{{"OperationNoticePopup", "OperationNoticePopup"},
-                                           {"DoModal OperationNoticePopup", "OperationNoticePopup"}}) {
+                                           {"DoModal OperationNoticePopup", "OperationNoticePopup"},
+                                           {"Lv", "LevelUpRewardPopup"},
+                                           {"Loot", "LootBoxRewardPopup"},
+                                           {"ShowRankUp 2", "TierChangeAnimPopup"},
+                                           {"Report", "RacingReportPopup"},
+                                           {"rt", "RacingReportPopup"},
+                                           {"MReward", "TutorialUpgradePopup"},
+                                           {"TutorialGoOptionPopup", "TutorialGoOptionPopup"}}) {
         SCOPED_TRACE(row.line);
         manager->CloseAllPopUp();
         Step(5);
@@ -340,6 +366,16 @@ TEST_P(ConsoleWorld, DeveloperModeOpensTheConsolesLimitsAndIsRefusedOutsideIt) {
                         "AllCar ", "GetGold - amount : 3000"};
     else expected = {"AddLP - point : 100000", "SendMail - id : 201", "AllCar ", "GetGold - amount : 3000"};
     EXPECT_EQ(Audits(), expected);
+}
+
+TEST_P(ConsoleWorld, AddLPToBeforeRankUpStopsOnePointShortOfTheNextTier) {
+    PF_PlayerData::statistics["league_point_01"] = 150; // Sliver, 100 to 199
+    EXPECT_TRUE(Run("AddLPToBeforeRankUp"));
+    EXPECT_EQ(Statistic("league_point_01"), 48); // 199 - 150 - 1
+    PF_PlayerData::statistics["league_point_01"] = 450; // Diamond: nothing
+    EXPECT_TRUE(Run("AddLPToBeforeRankUp"));
+    EXPECT_EQ(Statistic("league_point_01"), 48);
+    EXPECT_EQ(Audits(), std::vector<std::string>{"AddLPToBeforeRankUp"});
 }
 
 TEST_P(ConsoleWorld, RaceTimeResetPostsItsRecordToTodaysTrack) {
