@@ -7,6 +7,7 @@
 #include "backend/gameplay/ServerClock.h"
 #include "lobby/tests/HudFixture.h"
 #include "app/player/OfflineController.h"
+#include "app/popup/MissionRewardPopup.h"
 #include "app/popup/OperationNoticePopup.h"
 #include "app/popup/RewardPopup.h"
 #include "garage/lootbox/LootBoxControls.h"
@@ -315,6 +316,14 @@ TEST_P(ConsoleWorld, DialogCommandsOpenTheirDialogs) {
         EXPECT_TRUE(Run(row.line));
         EXPECT_TRUE(StepUntil([&] { return IsOpen(row.dialog); }));
     }
+
+    // Not a command: the platform reward shows the player's car once.
+    MissionRewardPopup::RegisterTemplates();
+    manager->CloseAllPopUp();
+    Step(5);
+    PF_PlayerData::PlayerCarId = "car_001";
+    DebugCommands::SuccessPlatformEvent(true);
+    EXPECT_TRUE(StepUntil([&] { return IsOpen(MissionRewardPopup::DialogName); }));
 }
 
 // What the service's developer mode opens, and its refusal outside it.
