@@ -215,6 +215,25 @@ TEST_P(ConsoleWorld, ProgressCommandsSaveTheRecordAndAudit) {
     }
 }
 
+TEST_P(ConsoleWorld, CurrencyCommandsAddOnTheServiceAndFlyIn) {
+    struct Row {
+        const char* line;
+        const char* code;
+        int amount;
+        MoneyTransfer::Currency channel;
+    };
+    for (const Row& row : std::vector<Row>{{"GetGem 5", "GM", 5, MoneyTransfer::Gem},
+                                           {"GetLootbox 2", "LT", 2, MoneyTransfer::TicketLootbox}}) {
+        SCOPED_TRACE(row.line);
+        const int before = ServiceBalance(row.code);
+        EXPECT_TRUE(Run(row.line));
+        EXPECT_EQ(ServiceBalance(row.code), before + row.amount);
+        for (int frame = 0; frame < 600 && transfer().pulses(row.channel) == 0; ++frame) Step(1);
+        EXPECT_GT(transfer().pulses(row.channel), 0);
+    }
+    EXPECT_EQ(Audits(), (std::vector<std::string>{"GetGem - amount : 5", "GetLootbox - amount : 2"}));
+}
+
 TEST_P(ConsoleWorld, AddCarGrantsAnUnownedCarAndAlwaysGold) {
     const int gold = ServiceBalance("GC");
     const size_t from = CallCount();
@@ -333,6 +352,11 @@ TEST_P(ConsoleWorld, DeveloperModeOpensTheConsolesLimitsAndIsRefusedOutsideIt) {
     EXPECT_TRUE(Run("GetGold 10000000"));
     EXPECT_EQ(ServiceBalance("GC"), on ? gold + 10'000'000 : gold);
 
+    // Tickets past their recharge maximum of 5: only in developer mode.
+    const int tickets = ServiceBalance("TK");
+    EXPECT_TRUE(Run("GetTicket 3"));
+    EXPECT_EQ(ServiceBalance("TK"), on ? tickets + 3 : tickets);
+
     EXPECT_TRUE(Run("AddLP 100000")); // beyond the statistic's step
     EXPECT_EQ(Statistic("league_point_01").value_or(0), on ? 100000 : 0);
 
@@ -371,7 +395,7 @@ TEST_P(ConsoleWorld, DeveloperModeOpensTheConsolesLimitsAndIsRefusedOutsideIt) {
     }
 
     std::vector<std::string> expected;
-    if (on) expected = {"GetGold - amount : 10000000", "AddLP - point : 100000", "SendMail - id : 201",
+    if (on) expected = {"GetGold - amount : 10000000", "GetTicket - amount : 3", "AddLP - point : 100000", "SendMail - id : 201",
                         "AllCar ", "GetGold - amount : 3000"};
     else expected = {"AddLP - point : 100000", "SendMail - id : 201", "AllCar ", "GetGold - amount : 3000"};
     EXPECT_EQ(Audits(), expected);
