@@ -273,4 +273,5 @@ void GameBoot::BuildLoginScene() {
     auto* start = GameObject::Create("AuthenticationController")->AddComponent<AuthenticationController>();
     start->_tHud = hud;
     start->gameContainer = container;
+    DeveloperScenes::SpawnTools(); // the developer console, in a developer build only
 }
