@@ -373,6 +373,25 @@ TEST_F(GarageFlowTest, RefusedEvolutionRunsNoGarageCallbackAndShowsTheBox) {
     EXPECT_EQ(flow->scenes, std::vector<std::string>{"ScMainLobby 0.0"});
 }
 
+TEST_F(GarageFlowTest, RefreshGarageReloadsTheStoredGarage) {
+    Garage(Json::array({CarItem("car_001", 1, 0, 0, 0)}), 0);
+    PF_PlayerData::PlayerCarId = "car_001";
+    GarageExController* controller = EnterGarage();
+    // A loot box granted parts of a new car on the service.
+    service.Admin().SetReadOnlyData(PF_PlayerData::PlayerId, "Garage",
+                                    Json{{"carList", Json::array({CarItem("car_001", 1, 0, 0, 0), CarItem("car_002", 0, 0, 0, 7)})}}.dump());
+    controller->_carList->_selectedCar = "stale";
+    fake->Clear();
+    GarageExController::RaiseGameplayEvent(Events::RefreshGarage, "");
+    Settle();
+    ASSERT_NE(PF_PlayerData::GetCarItem("car_002"), nullptr);
+    EXPECT_EQ(PF_PlayerData::GetCarItem("car_002")->partsCount, 7);
+    EXPECT_EQ(controller->_carList->_selectedCar, "car_001");
+    const auto reads = Sent("GetUserReadOnlyData");
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0]["Keys"], Json::array({"Garage"}));
+}
+
 // ---- leaving ----
 
 TEST_F(GarageFlowTest, LeavingSavesOnlyWhatChangedAndChangesTheCarFirst) {
