@@ -257,6 +257,24 @@ TEST_F(GarageFlowTest, RowsShowPricesCapsAndRefuseWhatCannotBeDone) {
     EXPECT_TRUE(SentFunction("UpgradeCar").empty());
     EXPECT_TRUE(garage.empty());
 
+    // The dialog's own re-check refuses with the cover down again: at the cap nothing more, short
+    // of gold the same box.
+    auto* again = Open<UpgradePartsPopup>(UpgradePartsPopup::DialogName, UpgradePartsPopup::PopupData("car_001"));
+    ASSERT_NE(again, nullptr);
+    overlayEvents.clear();
+    again->OnClickUpgrade(static_cast<int>(PartsType::NitroTank));
+    Engine::StepFrames(4);
+    EXPECT_EQ(Overlay(Events::EnterLoadingBusy), 1);
+    EXPECT_EQ(Overlay(Events::LeaveLoadingBusy), 1);
+    EXPECT_FALSE(IsOpen(ToastPopup::DialogName));
+    again->OnClickUpgrade(static_cast<int>(PartsType::Speed));
+    Engine::StepFrames(4);
+    EXPECT_EQ(Overlay(Events::LeaveLoadingBusy), 2);
+    EXPECT_TRUE(IsOpen(ToastPopup::DialogName));
+    AcceptBox();
+    Engine::StepFrames(4);
+    EXPECT_TRUE(SentFunction("UpgradeCar").empty());
+
     // A car the garage does not hold: the rows stay, the price label is empty.
     auto* other = Open<UpgradePartsPopup>(UpgradePartsPopup::DialogName, UpgradePartsPopup::PopupData("car_070"));
     ASSERT_NE(other, nullptr);

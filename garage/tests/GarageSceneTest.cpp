@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/data/DataTable.h"
+#include "app/overlay/HudFlow.h"
 #include "app/store/PF_GameData.h"
 #include "backend/data/data_GameData.h"
 #include "backend/player/PF_PlayerData.h"
@@ -211,6 +212,35 @@ TEST_F(GarageSceneTest, LeavingUnchangedGoesToTheLobbyWithoutARequest) {
     controller->HandleRequestLeaveGarage();
     EXPECT_EQ(flow->calls, std::vector<std::string>{"RequestSceneChange(ScMainLobby, 0)"});
     EXPECT_EQ(PF_PlayerData::PlayerCarId, "car_001");
+}
+
+// A top HUD that hides when the test says so.
+struct HidingHud : HudFlow {
+    float duration = -1;
+    bool closeAll = true;
+    std::function<void()> hidden;
+    void OnHUDChange(HUDType) override {}
+    void UpdateVirtualCurrency(bool) override {}
+    void UpdateExp() override {}
+    void ClearMoneyTransfer() override {}
+    void DoHide(float time, std::function<void()> onComplete, bool all) override {
+        duration = time;
+        closeAll = all;
+        hidden = std::move(onComplete);
+    }
+};
+
+TEST_F(GarageSceneTest, LeavingWaitsForTheHudToHide) {
+    auto hud = std::make_shared<HidingHud>();
+    HudFlow::SetCurrent(hud);
+    controller->HandleRequestLeaveGarage();
+    EXPECT_FLOAT_EQ(hud->duration, 0.7f);
+    EXPECT_FALSE(hud->closeAll);
+    EXPECT_TRUE(flow->calls.empty());
+    ASSERT_TRUE(hud->hidden);
+    hud->hidden();
+    EXPECT_EQ(flow->calls, std::vector<std::string>{"RequestSceneChange(ScMainLobby, 0)"});
+    HudFlow::SetCurrent(nullptr);
 }
 
 TEST_F(GarageSceneTest, LeavingOfflineTakesTheChosenCarLocally) {
