@@ -13,7 +13,10 @@
 #include "app/util/KelConstants.h"
 #include "backend/player/PF_PlayerData.h"
 #include "game/GameBoot.h"
+#include "garage/UpgradePartsPopup.h"
+#include "garage/carstats/CarStatsController.h"
 #include "garage/scene/GarageExController.h"
+#include "garage/upgrade/PartsItem.h"
 #include "lobby/hud/TopHudManager.h"
 #include "lobby/main/MainLobbyController.h"
 #include "platform/backend/testing/BackendWorldTest.h"
@@ -72,6 +75,7 @@ TEST_F(GarageRoundTripTest, TheGarageButtonLeadsInAndTheBackButtonSavesTheChoice
     BackendClient& client = SignedIn("garage-round-trip");
     const std::string playerId = client.Session().playFabId;
     service.Admin().SetReadOnlyData(playerId, "Garage", Json{{"carList", Json::array({Car("car_001"), Car("car_002")})}}.dump());
+    service.Admin().SetCurrency(playerId, "GC", 5000);
     Preferences::SetString("TermOfUse", "OK");
     Preferences::SetInt("LoginType", static_cast<int>(LoginController::LoginType::Custom));
     Preferences::SetString("LoginArg", "garage-round-trip");
@@ -94,6 +98,33 @@ TEST_F(GarageRoundTripTest, TheGarageButtonLeadsInAndTheBackButtonSavesTheChoice
     ASSERT_NE(garage, nullptr);
     ASSERT_TRUE(Until([garage] { return garage->_tCar.Get() != nullptr; }));
     EXPECT_EQ(garage->_carIdShowZone, "car_001") << "the carousel jumped to the player's car";
+
+    // The panel's upgrade button, the Speed row's button: the service upgrades the part.
+    CarStatsController* panel = garage->_carStatsController.Get();
+    ASSERT_NE(panel, nullptr);
+    GameObject* upgrade = panel->_buttonController->_goButtonUpgrade.Get();
+    ASSERT_TRUE(Until([upgrade] { return upgrade->activeInHierarchy() && UIDriver::IsReachable(upgrade); }));
+    ASSERT_TRUE(UIDriver::Click(upgrade));
+    auto dialog = [] {
+        KelDialogManager* dialogs = KelDialogManager::Registered();
+        GameObject* go = dialogs ? dialogs->GetDialog(UpgradePartsPopup::DialogName) : nullptr;
+        return go && go->activeInHierarchy() ? go->GetComponent<UpgradePartsPopup>() : nullptr;
+    };
+    ASSERT_TRUE(Until([&] {
+        UpgradePartsPopup* popup = dialog();
+        if (!popup) return false;
+        // Once the panel has slid in, its close button shows.
+        return popup->_goCancel->activeInHierarchy() && UIDriver::IsReachable(popup->_statsTopSpeed->_imageButton->gameObject());
+    }));
+    const int gold = PF_PlayerData::GetMoney("GC");
+    ASSERT_TRUE(UIDriver::Click(dialog()->_statsTopSpeed->_imageButton->gameObject()));
+    ASSERT_TRUE(Until([] { return PF_PlayerData::GetCarItem("car_001")->lvSpeed == 1; }));
+    EXPECT_TRUE(garage->IsRotating());
+    ASSERT_TRUE(Until([garage] { return !garage->IsRotating(); })) << "the work ends";
+    EXPECT_EQ(PF_PlayerData::GetMoney("GC"), gold - 500);
+    ASSERT_TRUE(Until([&] { return dialog()->_goCancel->activeInHierarchy(); }));
+    ASSERT_TRUE(UIDriver::Click(dialog()->_goCancel.Get()));
+    ASSERT_TRUE(Until([] { return KelDialogManager::Registered()->StackPopUp().empty(); }));
 
     garage->OnSelectCar("car_002"); // the cell's use button
     Fake().Clear();
