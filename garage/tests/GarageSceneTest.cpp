@@ -8,6 +8,7 @@
 
 #include "app/data/DataTable.h"
 #include "app/overlay/HudFlow.h"
+#include "app/settings/SystemOption.h"
 #include "app/store/PF_GameData.h"
 #include "backend/data/data_GameData.h"
 #include "backend/player/PF_PlayerData.h"
@@ -123,14 +124,18 @@ TEST_F(GarageSceneTest, TheGuideShowsAfterThreeTenthsOfASecondFromStepTwelve) {
     PF_PlayerData::isOffLineMode = true;
     struct Case {
         int tutorial;
-        bool placed;
+        bool placed, hiddenBySetting;
         int shown;
     };
-    for (const Case& c : {Case{11, false, 0}, Case{12, true, 0}, Case{12, false, 1}}) {
-        SCOPED_TRACE(std::to_string(c.tutorial) + (c.placed ? " placed" : ""));
+    const Case cases[] = {{11, false, false, 0}, {12, true, false, 0}, {12, false, true, 0}, {12, false, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tutorial) + (c.placed ? " placed" : "") + (c.hiddenBySetting ? " hidden" : ""));
         shown = 0;
         PF_PlayerData::PlayerData.tutorial = c.tutorial;
         controller->_garageGuide = c.placed ? controller->_trRootNpc : Ref<GameObject>();
+        auto option = std::make_shared<SystemOption>();
+        option->SetHideGarageGuide(c.hiddenBySetting);
+        FrameRateSettings::SetCurrent(option);
         controller->HandleEnterGarage();
         StepReal(16);
         EXPECT_EQ(shown, 0);
