@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/core/DebugDraw.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
@@ -447,6 +448,8 @@ void Engine::StepFrame() {
     ++w.frameDepth;
     // 9. render, end of frame
     w.hooks[static_cast<int>(FrameHook::Render)].Invoke();
+    // Debug lines drawn this frame go once their time is over.
+    DebugDraw::EndFrame(Time::unscaledTimeAsDouble());
     Routines::ResumeEndOfFrame();
     if (--w.frameDepth == 0) {
         w.graveyard.clear();
