@@ -16,6 +16,8 @@
 #include "game/DeveloperScenes.h"
 #include "garage/carstats/CarStatsController.h"
 #include "garage/lootbox/LootBoxControls.h"
+#include "garage/scene/GarageExController.h"
+#include "garage/scene/GarageExScene.h"
 #include "game/LobbyScene.h"
 #include "lobby/help/HelpDialogs.h"
 #include "lobby/options/OptionDialogs.h"
@@ -189,6 +191,14 @@ void GameBoot::InstallGuideReaction() {
     RaceResultPopup::Guide().hide = [](GameObject& panel) {
         if (NpcGuidePanel* guide = panel.GetComponent<NpcGuidePanel>()) guide->DoHide();
     };
+    // The garage's guide: the garage tips.
+    GarageExController::Guide().show = [](GameObject& panel) {
+        if (NpcGuidePanel* guide = panel.GetComponent<NpcGuidePanel>())
+            guide->DoShow(NpcGuidePanel::ContentsType::Garage, NpcGuidePanel::AniType::Normal, std::nullopt, true);
+    };
+    GarageExController::Guide().hide = [](GameObject& panel) {
+        if (NpcGuidePanel* guide = panel.GetComponent<NpcGuidePanel>()) guide->DoHide();
+    };
 }
 
 void GameBoot::RegisterTemplates() {
@@ -218,6 +228,7 @@ void GameBoot::RegisterTemplates() {
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
     CarStatsController::RegisterTemplates(); // the garage's stat panel ("GarageUI")
+    GarageExScene::RegisterTemplates();      // the upgrade and evolution dialogs, the working effects
     LootBoxScreen::RegisterTemplates();      // the paid loot-box screen and the free box
     AudioContainer::RegisterTemplate();
     Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
