@@ -363,6 +363,7 @@ void PlayerInfoPopup::Build(GameObject& root) {
     Transform& c = contents->transform();
     Image* bg = contents->AddComponent<Image>();
     bg->SetSprite(popup->_atlasUI, SPRITE_COMPETITOR);
+    bg->color = Color(0.45f, 0.45f, 0.5f, 1); // dimmed, so the card's texts stand out on it
     popup->bG = bg;
 
     Button* close = PopupLayout::MakeButton("Close", c, {730, 370}, {110, 90}, Color(0.6f, 0.2f, 0.2f, 1), "X");

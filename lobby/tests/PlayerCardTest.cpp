@@ -1,4 +1,5 @@
 #include <climits>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "backend/gameplay/PF_GamePlay.h"
 #include "lobby/playercard/PlayerInfoPopup.h"
 #include "lobby/tests/HudFixture.h"
+#include "platform/device/Device.h"
+#include "platform/render/testing/ScreenshotWindow.h"
 #include "platform/time/NumberFormat.h"
 #include "platform/ui/UIMaterial.h"
 
@@ -484,6 +487,33 @@ TEST_F(PlayerCardTest, ALeaderboardRowFromTheServiceOpensTheRivalsCardWithTheirT
     EXPECT_EQ(SpriteOf(card->bG), "DialogCompetitor");
     EXPECT_EQ(card->_statsSpeed->_textNameLevel->text, "Top Speed Lv.4");
     EXPECT_EQ(Width(card->_statsSpeed->_rtPerformancePotential), (5 + 2 + 8) * 15.0f);
+}
+
+TEST_F(PlayerCardTest, TheCardDrawsTheDriverTheBarsAndTheRaceButton) {
+    Device::SetScreen(1280, 720, Device::Dpi());
+    Canvas::SetScreenSizeOverride({0, 0}); // lay out for the window
+    std::string why;
+    auto screen = ScreenshotWindow::Open(&why);
+    if (!screen) GTEST_SKIP() << why;
+    const std::string prefix = KelConstants::PREFIX_TAG();
+    PlayerInfoPopup* card = Open(me);
+    ASSERT_NE(card, nullptr);
+    Step(40); // past the 0.4 s scale-in
+    ASSERT_TRUE(screen->CaptureFrame());
+    auto bright = [](ScreenshotWindow::Rgb p) { return p.r + p.g + p.b > 600; };
+    for (Text* label : {card->Name.Get(), card->Value.Get(), card->valueMaster.Get(),
+                        card->_statsSpeed->_textNameLevel.Get()}) {
+        auto [lit, area] = screen->Count(label->gameObject(), bright);
+        EXPECT_GT(lit, 20) << label->text;
+        EXPECT_LT(lit, area / 2) << label->text << ": strokes, not a block";
+    }
+    for (GameObject* part : {card->_statsSpeed->_rtPerformance.Get(), card->_statsNitroTank->_rtPerformancePotential.Get(),
+                             card->_buttonRacing->gameObject(), card->_iconCar->gameObject(), card->bG->gameObject()})
+        EXPECT_NE(screen->DrawnRect(part), nullptr) << part->name();
+    const std::string png = (std::filesystem::temp_directory_path() / "drift_player_card.png").string();
+    EXPECT_TRUE(screen->display().SaveCapture(png, &why)) << why;
+    screen.reset();
+    Engine::StepFrame();
 }
 
 } // namespace
