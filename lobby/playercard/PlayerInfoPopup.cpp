@@ -123,9 +123,12 @@ void PlayerInfoPopup::OnShow() {
     _canRace = true;
     // A card comes from its pool: nothing of the previous entry stays.
     SetText(Value, "0");
+    SetText(Name, "");
+    for (const Ref<Text>& count : {valueMaster, valuePro, valueNovice}) SetText(count, "x 0");
     Picture(_imageTier, _atlasIcon, "", true);
     ClearBars();
     if (!_lbEntry) {
+        _canRace = false;
         SetRaceButton(false);
         return;
     }

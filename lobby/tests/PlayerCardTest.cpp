@@ -282,10 +282,15 @@ TEST_F(PlayerCardTest, TagsNameTheCarAndTheRecordCountsAndTheNameSplitsAtTheHash
     EXPECT_EQ(card->_carId, "car_001");
     EXPECT_EQ(card->Name->text, "Me");
 
-    // Anything else as the argument: no entry, nothing to race.
+    // Anything else as the argument: no entry, nothing to race, nothing of the last card.
+    card = Open(Entry("rival", "Kim#KR", 25, 300, {prefix + "ms_12"}));
     card = Open(std::string("not an entry"));
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->_lbEntry.has_value());
+    EXPECT_FALSE(card->_canRace);
+    EXPECT_EQ(card->Name->text, "");
+    EXPECT_EQ(card->valueMaster->text, "x 0");
+    EXPECT_EQ(card->Value->text, "0");
 }
 
 TEST_F(PlayerCardTest, ABarIsFifteenPerLevelAfterFiveAndShowsThePartsValue) {
