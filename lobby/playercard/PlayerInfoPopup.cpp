@@ -316,13 +316,25 @@ void PlayerInfoPopup::OnClickGoRace() {
             data->displayName = name;
         }
         card->SetRecordingData(std::move(data));
+    }, [self] {
+        if (PlayerInfoPopup* card = self.Get()) card->RaceNotStarted();
     });
+}
+
+void PlayerInfoPopup::RaceNotStarted() {
+    // The error was reported by the bridge (or the start refused): the card can try again.
+    OverlayChannel::RaiseGameplayEvent(Types::LeaveLoadingBusy);
+    if (Button* b = _buttonRacing.Get()) b->SetInteractable(true);
 }
 
 void PlayerInfoPopup::SetRecordingData(std::shared_ptr<RecordingData> data) {
     PF_GamePlay::UpdateRecordingDataCompetitor(std::move(data));
     TicketUseEffect::TicketUse(_buttonRacing ? &_buttonRacing->gameObject()->transform() : nullptr);
-    GameController::Instance()->OnClickGoRace();
+    Ref<PlayerInfoPopup> self(this);
+    GameController::Instance()->OnClickGoRace([self](bool started) {
+        PlayerInfoPopup* card = self.Get();
+        if (card && !started) card->RaceNotStarted();
+    });
 }
 
 // ---- template (placeholder layout) ----

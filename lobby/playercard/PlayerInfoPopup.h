@@ -67,6 +67,8 @@ public:
 
 private:
     void SetRaceButton(bool canRace);
+    // A fetch or ticket spend that failed, or a refused start: the busy overlay off, the button on.
+    void RaceNotStarted();
     void ReadTags();
     void SetDisplayName();
     void ClearBars();

@@ -441,7 +441,40 @@ TEST_F(PlayerCardTest, WithoutAUsableRunTheRivalsCarRacesWithoutInput) {
         EXPECT_EQ(rival->displayName, c.name) << c.who;
         EXPECT_TRUE(rival->frames.empty()) << c.who;
         EXPECT_EQ(rival->lvSpeed, 0) << c.who;
+        Step(2);
+        EXPECT_TRUE(card->_buttonRacing->interactable()) << c.who << ": the refused start gives the button back";
     }
+}
+
+TEST_F(PlayerCardTest, AFailedFetchOrTicketSpendGivesTheRaceButtonBack) {
+    service.Admin().SetCurrency(PF_PlayerData::PlayerId, "TK", 2);
+    bool loaded = false;
+    PF_PlayerData::GetUserInventory([&](bool) { loaded = true; });
+    ASSERT_TRUE(StepUntil([&] { return loaded; }));
+    const std::string id = OtherPlayer("card-unreachable");
+    PlayerInfoPopup* card = Open(Entry(id, "Kim#KR", 25, 300));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(Settle());
+
+    struct Case {
+        const char* what;
+        const char* operation;
+        bool rivalSet;
+    } cases[] = {{"the run's fetch", "GetUserData", false}, {"the ticket spend", "SubtractUserVirtualCurrency", true}};
+    for (const Case& c : cases) {
+        Fake().Fail(c.operation, BackendErrorCode::ServiceUnavailable, "service down", 503);
+        PF_GamePlay::UpdateRecordingDataCompetitor(nullptr);
+        overlayEvents.clear();
+        card->OnClickGoRace();
+        EXPECT_FALSE(card->_buttonRacing->interactable()) << c.what;
+        ASSERT_TRUE(Settle()) << c.what;
+        Step(2);
+        EXPECT_TRUE(card->_buttonRacing->interactable()) << c.what;
+        EXPECT_GE(Count(Events::LeaveLoadingBusy), 1) << c.what;
+        EXPECT_EQ(PF_GamePlay::RecordingDataCompetitor() != nullptr, c.rivalSet) << c.what;
+        EXPECT_EQ(scenes->nowScene(), Scenes::ScMainLobby) << c.what;
+    }
+    EXPECT_EQ(ServiceBalance("TK"), 2) << "no ticket went";
 }
 
 TEST_F(PlayerCardTest, WithoutTicketsTheRaceButtonOpensTheTicketShop) {
