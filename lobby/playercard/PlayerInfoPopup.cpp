@@ -75,15 +75,20 @@ const QV_CarStats* StatsRow(const std::string& carId) {
 
 // ---- small rules ----
 
-int PlayerInfoPopup::RecordCount(const std::string& tagValue, const std::string& prefix) {
+std::optional<int> PlayerInfoPopup::ParseRecordCount(const std::string& tagValue, const std::string& prefix) {
     const size_t from = prefix.size() + 3;
-    if (tagValue.size() <= from) return 0;
+    if (tagValue.size() <= from) return std::nullopt;
     const char* first = tagValue.data() + from;
     const char* last = tagValue.data() + tagValue.size();
-    if (*first < '0' || *first > '9') return 0;
+    if (*first < '0' || *first > '9') return std::nullopt;
     int count = 0;
     auto [end, error] = std::from_chars(first, last, count);
-    return error == std::errc() && end == last ? count : 0;
+    if (error != std::errc() || end != last) return std::nullopt;
+    return count;
+}
+
+int PlayerInfoPopup::RecordCount(const std::string& tagValue, const std::string& prefix) {
+    return ParseRecordCount(tagValue, prefix).value_or(0);
 }
 
 std::string PlayerInfoPopup::RivalName(const std::string& displayName) {
@@ -196,11 +201,11 @@ void PlayerInfoPopup::ReadTags() {
             if (value.find("car") != std::string::npos) {
                 if (value.size() > prefix.size()) _carId = value.substr(prefix.size());
             } else if (value.find("ms_") != std::string::npos) {
-                _master = RecordCount(value, prefix);
+                _master = ParseRecordCount(value, prefix).value_or(_master);
             } else if (value.find("pr_") != std::string::npos) {
-                _pro = RecordCount(value, prefix);
+                _pro = ParseRecordCount(value, prefix).value_or(_pro);
             } else if (value.find("nv_") != std::string::npos) {
-                _novice = RecordCount(value, prefix);
+                _novice = ParseRecordCount(value, prefix).value_or(_novice);
             }
         }
     }

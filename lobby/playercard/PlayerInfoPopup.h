@@ -55,8 +55,9 @@ public:
     // The rival's run as the race's competitor, the ticket burst on the race button, the start.
     void SetRecordingData(std::shared_ptr<RecordingData> data);
 
-    // The count after the namespace and the three-character marker of a record tag; 0 unless
-    // the rest is a decimal number.
+    // The count after the namespace and the three-character marker of a record tag, when the
+    // rest is a decimal number (a tag that does not parse changes no count); RecordCount: else 0.
+    static std::optional<int> ParseRecordCount(const std::string& tagValue, const std::string& prefix);
     static int RecordCount(const std::string& tagValue, const std::string& prefix);
     // The rival's name for a run made up on the spot: the part before "#" when the display name
     // splits there with something before it, else "Rival".

@@ -248,7 +248,7 @@ TEST_F(PlayerCardTest, ARivalFewerThanSixteenPlacesAwayWithPointsCanBeRacedTheOw
 TEST_F(PlayerCardTest, TagsNameTheCarAndTheRecordCountsAndTheNameSplitsAtTheHash) {
     const std::string prefix = KelConstants::PREFIX_TAG();
     PlayerInfoPopup* card = Open(Entry("rival", "Kim#KR", 25, 300,
-                                       {prefix + "car_007", prefix + "ms_12", prefix + "pr_x", "nv_"}));
+                                       {prefix + "car_007", prefix + "ms_12", prefix + "pr_x", "nv_", prefix + "ms_y"}));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->_carId, "car_007");
     EXPECT_EQ(card->_carName, "Car/car_007");
