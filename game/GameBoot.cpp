@@ -45,6 +45,7 @@
 #include "lobby/hud/TopHudManager.h"
 #include "lobby/mail/MainLobbyMailBox.h"
 #include "lobby/mission/KelMissionPopup.h"
+#include "lobby/playercard/PlayerInfoPopup.h"
 #include "platform/scene3d/TextureLibrary.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -223,6 +224,7 @@ void GameBoot::RegisterTemplates() {
     MissionRewardPopup::RegisterTemplates();
     KelMissionPopup::RegisterTemplates();   // the lobby's missions page ("PopupLobby")
     MainLobbyMailBox::RegisterTemplates();  // the lobby's mailbox page ("PopupLobby")
+    PlayerInfoPopup::RegisterTemplate();    // the player card ("PopupLobby")
     InstallGuideReaction();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
