@@ -18,6 +18,7 @@
 #include "garage/lootbox/LootBoxControls.h"
 #include "game/LobbyScene.h"
 #include "lobby/help/HelpDialogs.h"
+#include "lobby/options/OptionDialogs.h"
 #include "racelobby/tutorial/TrackTutorialController.h"
 #include "racelobby/tutorial/TutorialTemplates.h"
 #include "app/dialog/DialogRegistry.h"
@@ -204,6 +205,7 @@ void GameBoot::RegisterTemplates() {
     // Story races (tutorial step below 8) get their lessons at track entry.
     TrackTutorialController::InstallIntoRaceFlow();
     HelpDialogs::RegisterTemplates(); // the review prompt and the FAQ
+    OptionDialogs::RegisterTemplates(); // the options and the language choice
     MissionRewardPopup::RegisterTemplates();
     KelMissionPopup::RegisterTemplates();   // the lobby's missions page ("PopupLobby")
     MainLobbyMailBox::RegisterTemplates();  // the lobby's mailbox page ("PopupLobby")
