@@ -56,6 +56,8 @@
 #include "racelobby/RaceLobbyTemplates.h"
 #include "lobby/tier/TierChangeAnimPopup.h"
 #include "lobby/tier/TierInfoPopup.h"
+#include "lobby/battlepass/BattlePassPopup.h"
+#include "lobby/event/LobbyEventPopup.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
@@ -200,6 +202,8 @@ void GameBoot::RegisterTemplates() {
     RewardPopup::RegisterTemplates();
     TierChangeAnimPopup::RegisterTemplate(); // the tier-up dialog ("PopupCommon")
     TierInfoPopup::RegisterTemplate();       // the tier dialog the race lobby's tier button opens
+    BattlePassPopup::RegisterTemplate();     // the battle pass the lobby's pass buttons open ("PopupLobby")
+    LobbyEventPopup::RegisterTemplate();     // the attendance dialog of the event button ("PopupLobby")
     // The story tutorial's lessons, tap overlay and lecture pictures.
     TutorialTemplates::Register();
     // Story races (tutorial step below 8) get their lessons at track entry.

@@ -454,6 +454,29 @@ TEST_F(GameFunctionsTest, EventCarsComeFromTheAttendanceTableOncePerDayAndType) 
     EXPECT_EQ(Car(login, "car_031")["partsCount"], 20);
 }
 
+TEST_F(GameFunctionsTest, ALevelUpCarRowIsGrantedOncePerAccount) {
+    service.Clock().SetFakeTime(kMarch2024);
+    {
+        // The title's table with a car at level 3 and at level 9 of the level-up rewards.
+        drift::server::SqliteConnection db(DbPath());
+        Json rows = Json::parse(*drift::server::TitleStore::Meta(db, "datatable"));
+        rows["attendationInfoList"].push_back(
+            Json{{"attendType", 2}, {"dayCount", 3}, {"rewardType", 1}, {"rewardSubId", "car_002"}, {"amount", 4}});
+        rows["attendationInfoList"].push_back(
+            Json{{"attendType", 2}, {"dayCount", 9}, {"rewardType", 1}, {"rewardSubId", "car_002"}, {"amount", 6}});
+        drift::server::TitleStore::SetMeta(db, "datatable", rows.dump());
+    }
+    auto login = NewPlayer("event-levelup");
+    Ok(login, "GrantEventCar", Json{{"carId", "car_002"}, {"quantityId", 0}});
+    EXPECT_EQ(Car(login, "car_002")["partsCount"], 4) << "the first level's row";
+    Ok(login, "GrantEventCar", Json{{"carId", "car_002"}, {"quantityId", 0}});
+    EXPECT_EQ(Car(login, "car_002")["partsCount"], 10) << "the same day: the other level's row";
+    ExpectRefused(login, "GrantEventCar", Json{{"carId", "car_002"}, {"quantityId", 0}}, "once");
+    service.Clock().Advance(std::chrono::hours(24 * 30));
+    login = SignIn("event-levelup");
+    ExpectRefused(login, "GrantEventCar", Json{{"carId", "car_002"}, {"quantityId", 0}}, "once");
+}
+
 TEST_F(GameFunctionsTest, OffersRedeemOnlyTheCallersOwnRemovedInstance) {
     auto owner = NewPlayer("offer-1");
     auto other = NewPlayer("offer-2");
