@@ -2,65 +2,30 @@
 // another car chosen there, and the top HUD's back button saving the choice on the way back to
 // the lobby, whose turntable then shows that car.
 #include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 
+#include "GameWorldFixture.h"
 #include "app/controller/GameController.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/scene/SceneController.h"
 #include "app/signin/LoginController.h"
 #include "app/util/KelConstants.h"
 #include "backend/player/PF_PlayerData.h"
-#include "game/GameBoot.h"
 #include "garage/UpgradePartsPopup.h"
 #include "garage/carstats/CarStatsController.h"
 #include "garage/scene/GarageExController.h"
 #include "garage/upgrade/PartsItem.h"
 #include "lobby/hud/TopHudManager.h"
 #include "lobby/main/MainLobbyController.h"
-#include "platform/backend/testing/BackendWorldTest.h"
-#include "platform/fs/Folders.h"
-#include "platform/http/Http.h"
-#include "platform/l10n/Localization.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/UIDriver.h"
 
 using namespace drift;
 
 namespace {
 
-class GarageRoundTripTest : public BackendWorldTest {
+class GarageRoundTripTest : public GameWorldTest {
 protected:
-    void SetUp() override {
-        BackendWorldTest::SetUp();
-        std::filesystem::create_directories(dir / "device");
-        Folders::SetPersistentDataPath(dir / "device");
-        Preferences::Reset();
-        Canvas::SetScreenSizeOverride({1920, 1080});
-        Http::SetReachableOverride(true);
-        Localization::SetCurrentLanguage("English");
-        GameBoot::RegisterScenes();
-    }
-    void TearDown() override {
-        Http::SetReachableOverride(std::nullopt);
-        BackendWorldTest::TearDown();
-        Folders::Reset();
-        Preferences::Reset();
-    }
-    // Frames of 1/60 s, each after a millisecond of wall time, until `done`.
-    bool Until(const std::function<bool()>& done, double seconds = 20) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            clock.Advance(1.0 / 60.0);
-            Engine::StepFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    static bool InScene(const std::string& name) { return SceneManager::GetActiveScene().name == name; }
     static bool Settled() {
         SceneController* scenes = GameController::Instance()->sceneController();
         return scenes && !scenes->changeInProgress();

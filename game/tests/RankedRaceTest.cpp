@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "GameWorldFixture.h"
 #include "app/boot/GameContainer.h"
 #include "app/controller/GameController.h"
 #include "app/data/DataTable.h"
@@ -24,14 +24,8 @@
 #include "backend/data/data_GameData.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/player/PF_PlayerData.h"
-#include "game/GameBoot.h"
-#include "platform/backend/testing/BackendWorldTest.h"
-#include "platform/fs/Folders.h"
-#include "platform/http/Http.h"
-#include "platform/l10n/Localization.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/CellView.h"
 #include "platform/ui/RecyclingScroller.h"
 #include "platform/ui/Text.h"
@@ -45,28 +39,15 @@ using namespace drift;
 
 namespace {
 
-class RankedRaceTest : public BackendWorldTest {
+class RankedRaceTest : public GameWorldTest {
 protected:
     void SetUp() override {
-        BackendWorldTest::SetUp();
-        std::filesystem::create_directories(dir / "device");
-        Folders::SetPersistentDataPath(dir / "device");
-        Preferences::Reset();
-        Canvas::SetScreenSizeOverride({1920, 1080});
-        Http::SetReachableOverride(true);
-        Localization::SetCurrentLanguage("English");
-        GameBoot::RegisterScenes();
+        GameWorldTest::SetUp();
         GameObject::Create("GameContainer")->AddComponent<GameContainer>()->Init();
         bool loaded = false;
         DataTable::Instance()->LoadData([&] { loaded = true; });
         ASSERT_TRUE(Until([&] { return loaded; }));
         SignIn();
-    }
-    void TearDown() override {
-        Http::SetReachableOverride(std::nullopt);
-        BackendWorldTest::TearDown();
-        Folders::Reset();
-        Preferences::Reset();
     }
     // The game's own sign-in and account load, as the login scene runs them.
     void SignIn() {

@@ -2,22 +2,16 @@
 // guest whose stored step is 8 reaches the main lobby, the licence lesson types its two lines
 // one after the other and closes itself, and the driver licence opens.
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "GameWorldFixture.h"
 #include "app/account/DriverLicensePopup.h"
 #include "app/dialog/KelDialogManager.h"
 #include "backend/player/PF_PlayerData.h"
-#include "game/GameBoot.h"
-#include "platform/backend/testing/BackendWorldTest.h"
-#include "platform/fs/Folders.h"
-#include "platform/http/Http.h"
 #include "platform/l10n/Localization.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/UIDriver.h"
 #include "racelobby/tutorial/TutoriaNpcType1Popup.h"
 
@@ -25,46 +19,10 @@ using namespace drift;
 
 namespace {
 
-class StoryLessonFlowTest : public BackendWorldTest {
+class StoryLessonFlowTest : public GameWorldTest {
 protected:
-    void SetUp() override {
-        BackendWorldTest::SetUp();
-        std::filesystem::create_directories(dir / "device");
-        Folders::SetPersistentDataPath(dir / "device");
-        Preferences::Reset();
-        Canvas::SetScreenSizeOverride({1920, 1080});
-        Http::SetReachableOverride(true);
-        Localization::SetCurrentLanguage("English");
-        GameBoot::RegisterScenes();
-    }
-    void TearDown() override {
-        Http::SetReachableOverride(std::nullopt);
-        BackendWorldTest::TearDown();
-        Folders::Reset();
-        Preferences::Reset();
-    }
-    // Frames of 1/60 s with the fake clock, each after a millisecond of wall time so the service's
-    // answers keep pace, until `done`.
-    bool Until(const std::function<bool()>& done, double seconds = 30) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Frame();
-        }
-        return true;
-    }
-    void Frame() {
-        clock.Advance(1.0 / 60.0);
-        Engine::StepFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    static bool Open(const std::string& dialog) {
-        KelDialogManager* m = KelDialogManager::Registered();
-        if (!m) return false;
-        const auto& stack = m->StackPopUp();
-        GameObject* go = m->GetDialog(dialog);
-        return std::find(stack.begin(), stack.end(), dialog) != stack.end() && go && go->activeInHierarchy();
-    }
+    // The fixture's frames, with 30 s of wall time for each wait.
+    bool Until(const std::function<bool()>& done, double seconds = 30) { return GameWorldTest::Until(done, seconds); }
 };
 
 } // namespace

@@ -3,15 +3,13 @@
 // scripted player for the story races: it taps each lesson and the race lobby's overlay, holds
 // and lets go of the drift key, taps the boost key, and presses the skip once it shows. The
 // player comes in as a guest or signed in to an account the test makes on the service.
-#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "GameWorldFixture.h"
 #include "app/bridge/PF_Bridge.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/signin/AuthenticationController.h"
@@ -19,15 +17,9 @@
 #include "app/tutorial/TutorialTouchPopup.h"
 #include "backend/bridge/PF_Client.h"
 #include "backend/player/PF_PlayerData.h"
-#include "game/GameBoot.h"
-#include "platform/backend/testing/BackendWorldTest.h"
-#include "platform/fs/Folders.h"
-#include "platform/http/Http.h"
 #include "platform/input/Input.h"
-#include "platform/l10n/Localization.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/standins/AnalyticsRecorder.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/UIDriver.h"
 #include "race/flow/GamePlayController.h"
 #include "racelobby/tutorial/TutoriaNpcType1Popup.h"
@@ -35,32 +27,15 @@
 #include "racelobby/tutorial/TutoriaNpcType3Popup.h"
 #include "racelobby/tutorial/TutorialSkipButton.h"
 
-class StoryRaceTest : public BackendWorldTest {
+class StoryRaceTest : public GameWorldTest {
 protected:
     void SetUp() override {
-        BackendWorldTest::SetUp();
-        std::filesystem::create_directories(dir / "device");
-        drift::Folders::SetPersistentDataPath(dir / "device");
-        drift::Preferences::Reset();
-        drift::Canvas::SetScreenSizeOverride({1920, 1080});
-        drift::Http::SetReachableOverride(true);
-        drift::Localization::SetCurrentLanguage("English");
+        GameWorldTest::SetUp();
         drift::AnalyticsRecorder::Shared().Reset();
-        GameBoot::RegisterScenes();
     }
     void TearDown() override {
         drift::Input::QueueKeyUp(drift::Input::RaceKey(drift::RaceButton::Drift));
-        drift::Http::SetReachableOverride(std::nullopt);
-        BackendWorldTest::TearDown();
-        drift::Folders::Reset();
-        drift::Preferences::Reset();
-    }
-    // One frame of 1/60 s on the fake clock, after a millisecond of wall time so the service's
-    // answers keep pace.
-    void Frame() {
-        clock.Advance(1.0 / 60.0);
-        drift::Engine::StepFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        GameWorldTest::TearDown();
     }
     // Frames with the scripted player until `done`.
     bool PlayUntil(const std::function<bool()>& done, double seconds = 120) {
@@ -72,13 +47,6 @@ protected:
         }
         return true;
     }
-    static bool Open(const std::string& dialog) {
-        KelDialogManager* m = KelDialogManager::Registered();
-        if (!m) return false;
-        const auto& stack = m->StackPopUp();
-        drift::GameObject* go = m->GetDialog(dialog);
-        return std::find(stack.begin(), stack.end(), dialog) != stack.end() && go && go->activeInHierarchy();
-    }
     static drift::GameObject* Child(const std::string& dialog, const std::string& path) {
         drift::GameObject* go = KelDialogManager::Registered()->GetDialog(dialog);
         drift::Transform* t = go ? go->transform().Find(path) : nullptr;
@@ -88,7 +56,7 @@ protected:
         GamePlayController* race = drift::Engine::FindObjectOfType<GamePlayController>();
         return race && race->_inRacing ? race : nullptr;
     }
-    static bool InLobby() { return drift::SceneManager::GetActiveScene().name == "ScMainLobby"; }
+    static bool InLobby() { return InScene("ScMainLobby"); }
 
     // The scripted player: taps a lesson every half second until it closes, taps the race
     // lobby's overlay, and in a race holds the drift key for 1.2 s, lets go for 0.6 s, and presses

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
-#include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "GameWorldFixture.h"
 #include "app/account/DriverLicensePopup.h"
 #include "app/boot/LoadingBarController.h"
 #include "app/controller/GameController.h"
@@ -28,15 +28,10 @@
 #include "platform/standins/GoogleSignInStandIn.h"
 #include "app/util/KelConstants.h"
 #include "backend/player/PF_PlayerData.h"
-#include "game/GameBoot.h"
-#include "platform/backend/testing/BackendWorldTest.h"
 #include "platform/device/Device.h"
-#include "platform/fs/Folders.h"
-#include "platform/http/Http.h"
 #include "platform/l10n/Localization.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/standins/AnalyticsRecorder.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/UIDriver.h"
 #include "platform/trace/Trace.h"
 #include "platform/tween/Tween.h"
@@ -47,24 +42,8 @@ using LoginType = LoginController::LoginType;
 
 namespace {
 
-class TitleSceneTest : public BackendWorldTest {
+class TitleSceneTest : public GameWorldTest {
 protected:
-    void SetUp() override {
-        BackendWorldTest::SetUp();
-        std::filesystem::create_directories(dir / "device");
-        Folders::SetPersistentDataPath(dir / "device");
-        Preferences::Reset();
-        Canvas::SetScreenSizeOverride({1920, 1080});
-        Http::SetReachableOverride(true);
-        Localization::SetCurrentLanguage("English");
-        GameBoot::RegisterScenes();
-    }
-    void TearDown() override {
-        Http::SetReachableOverride(std::nullopt);
-        BackendWorldTest::TearDown();
-        Folders::Reset();
-        Preferences::Reset();
-    }
 
     // Frames of 1/60 s with the real clock moving along, until `done` (answers of the service
     // are waited for between frames).
@@ -77,28 +56,9 @@ protected:
         }
         return done();
     }
-    // Frames until `done`, each after a millisecond of wall time, so the service's answers keep
-    // pace with the game's clock: its 30 s waits (the busy and chain watchdogs) are 1800 frames,
-    // far longer than any answer takes.
-    bool Until(const std::function<bool()>& done, double seconds = 20) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            clock.Advance(1.0 / 60.0);
-            Engine::StepFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    static bool InScene(const std::string& name) { return SceneManager::GetActiveScene().name == name; }
-    // The open dialog of the application's canvas (asking creates no manager of its own).
-    static bool Open(const std::string& dialog) {
-        KelDialogManager* m = KelDialogManager::Registered();
-        if (!m) return false;
-        const auto& stack = m->StackPopUp();
-        GameObject* go = m->GetDialog(dialog);
-        return std::find(stack.begin(), stack.end(), dialog) != stack.end() && go && go->activeInHierarchy();
-    }
+    // Until (the fixture's) waits a millisecond of wall time each frame, so the service's answers
+    // keep pace with the game's clock: its 30 s waits (the busy and chain watchdogs) are 1800
+    // frames, far longer than any answer takes.
     static bool PanelShown() {
         GameObject* guest = UIDriver::Find("ButtonGuest");
         return guest && guest->activeInHierarchy() && UIDriver::IsReachable(guest);
