@@ -7,6 +7,7 @@
 #include "app/overlay/GameplayChannels.h"
 #include "app/overlay/SceneFlow.h"
 #include "app/popup/PopupLayout.h"
+#include "app/popup/PopupSlide.h"
 #include "app/popup/ToastPopup.h"
 #include "app/store/PF_GameData.h"
 #include "app/tutorial/TutorialLesson.h"
@@ -99,21 +100,10 @@ void UpgradePartsPopup::OnSet(const std::any& data) {
     if (const PopupData* popup = DataAs<PopupData>(data)) _popupData = *popup;
 }
 
-void UpgradePartsPopup::OnEnableFS() {
-    PopupLayout::SetActive(_goCancel, false);
-    if (RectTransform* rt = PopupLayout::RectOf(_rtContents)) {
-        Tween::Kill(rt);
-        rt->anchoredPosition = {960, 0};
-    }
-}
+void UpgradePartsPopup::OnEnableFS() { PopupSlide::ParkRight(_rtContents, _goCancel); }
 
 void UpgradePartsPopup::OnShow() {
-    if (RectTransform* rt = PopupLayout::RectOf(_rtContents)) {
-        Ref<UpgradePartsPopup> self(this);
-        Tween::AnchorPosX(rt, 0, 0.4f).SetEase(Ease::OutBack).OnComplete([self] {
-            if (self) PopupLayout::SetActive(self->_goCancel, true);
-        });
-    }
+    PopupSlide::SlideIn(_rtContents, _goCancel, Ref<UpgradePartsPopup>(this));
     _isWorking = false;
     SetRowCallbacks(true);
     UpdateStatsData();

@@ -6,6 +6,7 @@
 #include "app/overlay/GameplayChannels.h"
 #include "app/overlay/SceneFlow.h"
 #include "app/popup/PopupLayout.h"
+#include "app/popup/PopupSlide.h"
 #include "app/popup/ToastPopup.h"
 #include "app/tutorial/TutorialLesson.h"
 #include "app/tutorial/TutorialTouchPopup.h"
@@ -65,21 +66,10 @@ void EvolutionPopup::OnSet(const std::any& data) {
     if (const PopupData* popup = DataAs<PopupData>(data)) _popupData = *popup;
 }
 
-void EvolutionPopup::OnEnableFS() {
-    PopupLayout::SetActive(_goCancel, false);
-    if (RectTransform* rt = PopupLayout::RectOf(_rtContents)) {
-        Tween::Kill(rt);
-        rt->anchoredPosition = {960, 0};
-    }
-}
+void EvolutionPopup::OnEnableFS() { PopupSlide::ParkRight(_rtContents, _goCancel); }
 
 void EvolutionPopup::OnShow() {
-    if (RectTransform* rt = PopupLayout::RectOf(_rtContents)) {
-        Ref<EvolutionPopup> self(this);
-        Tween::AnchorPosX(rt, 0, 0.4f).SetEase(Ease::OutBack).OnComplete([self] {
-            if (self) PopupLayout::SetActive(self->_goCancel, true);
-        });
-    }
+    PopupSlide::SlideIn(_rtContents, _goCancel, Ref<EvolutionPopup>(this));
     UpdateStatsData();
     MarlAnalytics::LogEvent("scene_upgrade", "scene_name", "scene_scene_enhance");
     const int sub = PF_PlayerData::PlayerData.tutorialSub();
