@@ -3,6 +3,7 @@
 #include "tools/bots/BotToolScenes.h"
 #include "tools/content/StringToJson.h"
 #include "tools/debug/DebugWidgets.h"
+#include "tools/legacy/LegacyScreens.h"
 #include "tools/scenes/ToolScenes.h"
 
 using namespace drift;
@@ -20,6 +21,7 @@ void DeveloperScenes::Register() {
     // Each tools/ library that has scenes adds them here, one call each.
     DebugWidgets::Register();
     StringToJson::Register();
+    LegacyScreens::Register();
 #ifdef DEVELOP_MODE
     bot_tools::RegisterScenes(); // the bot tools are linked into developer builds only
 #endif
