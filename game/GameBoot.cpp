@@ -18,6 +18,7 @@
 #include "garage/lootbox/LootBoxControls.h"
 #include "game/LobbyScene.h"
 #include "lobby/help/HelpDialogs.h"
+#include "lobby/options/OptionDialogs.h"
 #include "racelobby/tutorial/TrackTutorialController.h"
 #include "racelobby/tutorial/TutorialTemplates.h"
 #include "app/dialog/DialogRegistry.h"
@@ -55,6 +56,8 @@
 #include "racelobby/RaceLobbyTemplates.h"
 #include "lobby/tier/TierChangeAnimPopup.h"
 #include "lobby/tier/TierInfoPopup.h"
+#include "lobby/battlepass/BattlePassPopup.h"
+#include "lobby/event/LobbyEventPopup.h"
 #include "tools/toolkit/ToolkitDemoScene.h"
 
 using namespace drift;
@@ -199,11 +202,14 @@ void GameBoot::RegisterTemplates() {
     RewardPopup::RegisterTemplates();
     TierChangeAnimPopup::RegisterTemplate(); // the tier-up dialog ("PopupCommon")
     TierInfoPopup::RegisterTemplate();       // the tier dialog the race lobby's tier button opens
+    BattlePassPopup::RegisterTemplate();     // the battle pass the lobby's pass buttons open ("PopupLobby")
+    LobbyEventPopup::RegisterTemplate();     // the attendance dialog of the event button ("PopupLobby")
     // The story tutorial's lessons, tap overlay and lecture pictures.
     TutorialTemplates::Register();
     // Story races (tutorial step below 8) get their lessons at track entry.
     TrackTutorialController::InstallIntoRaceFlow();
     HelpDialogs::RegisterTemplates(); // the review prompt and the FAQ
+    OptionDialogs::RegisterTemplates(); // the options and the language choice
     MissionRewardPopup::RegisterTemplates();
     KelMissionPopup::RegisterTemplates();   // the lobby's missions page ("PopupLobby")
     MainLobbyMailBox::RegisterTemplates();  // the lobby's mailbox page ("PopupLobby")

@@ -157,25 +157,37 @@ Json GrantLootBoxItem(CloudScriptContext& ctx) {
     return garage.Record();
 }
 
-// "GrantEventCar": the car of an attendance row, its parts by the row, once per service day per
-// attendance type.
+// "GrantEventCar": the car of an attendance row, its parts by the row (never by the quantity
+// sent): a 28-day or 7-day car row once per service day per attendance type, a level-up car row
+// once per account (each level's row on its own).
 Json GrantEventCar(CloudScriptContext& ctx) {
     const std::string fn = "GrantEventCar";
     std::string carId = ArgText(ctx, fn, "carId");
     DataTableRows table = DataTableRows::Load(ctx.Db());
+    constexpr int kLevelUp = 2;
     const Json* chosen = nullptr;
+    std::string claimKey;
     bool any = false;
     for (const auto& row : table.List("attendationInfoList")) {
         if (row.value("rewardType", 0) != 1 || row.value("rewardSubId", "") != carId) continue;
         any = true;
-        if (ClaimsSince(ctx, "event_car", std::to_string(row.value("attendType", 0)), DayStart(ctx.Now())) == 0) {
+        const int type = row.value("attendType", 0);
+        if (type == kLevelUp) {
+            const std::string key = std::to_string(type) + ":" + std::to_string(row.value("dayCount", 0));
+            if (!LastClaim(ctx, "event_car", key)) {
+                chosen = &row;
+                claimKey = key;
+                break;
+            }
+        } else if (ClaimsSince(ctx, "event_car", std::to_string(type), DayStart(ctx.Now())) == 0) {
             chosen = &row;
+            claimKey = std::to_string(type);
             break;
         }
     }
     if (!any) Refuse(fn, "no attendance reward is the car " + carId);
-    if (!chosen) Refuse(fn, "the attendance car was granted today");
-    AddClaim(ctx, "event_car", std::to_string(chosen->value("attendType", 0)));
+    if (!chosen) Refuse(fn, "the attendance car was granted today (a level's car once)");
+    AddClaim(ctx, "event_car", claimKey);
     StoredGarage garage(ctx);
     AddParts(garage.FindOrAdd(carId), chosen->value("amount", int64_t(0)));
     garage.Save();

@@ -329,6 +329,12 @@ TEST_F(GameFunctionsTest, CouponsRedeemOncePerPlayerBeforeTheirExpiry) {
               (Json{{"VirtualCurrency", "GC"}, {"Balance", 1000}, {"Amount", 1000}}));
     ExpectRefused(login, "Redeem", Json{{"Code", "WELCOME"}, {"End", "03/31/2024"}}, "already been redeemed");
     ExpectRefused(login, "Redeem", Json{{"Code", "NO-SUCH"}, {"End", "03/31/2024"}}, "not found");
+    // Text that is no coupon code is refused before any table is read, and pays nothing.
+    auto odd = NewPlayer("coupon-odd");
+    for (const char* code : {"WELCOME' OR '1'='1", "WELCOME\"", "", "WEL COME", "WELCOME;--"})
+        ExpectRefused(odd, "Redeem", Json{{"Code", code}, {"End", "03/31/2024"}}, "Not a coupon code");
+    EXPECT_EQ(Ok(odd, "Redeem", Json{{"Code", "WELCOME"}, {"End", "03/31/2024"}})["Balance"], 1000)
+        << "the odd texts paid nothing and used up nothing";
     service.Clock().SetFakeTime(1830297600000LL);   // 2028-01-01, past the coupon's end
     ExpectRefused(NewPlayer("coupon-2"), "Redeem", Json{{"Code", "WELCOME"}, {"End", "01/31/2028"}}, "expired");
 }
@@ -446,6 +452,29 @@ TEST_F(GameFunctionsTest, EventCarsComeFromTheAttendanceTableOncePerDayAndType) 
     login = SignIn("event-1");
     Ok(login, "GrantEventCar", Json{{"carId", "car_031"}, {"quantityId", 5}});
     EXPECT_EQ(Car(login, "car_031")["partsCount"], 20);
+}
+
+TEST_F(GameFunctionsTest, ALevelUpCarRowIsGrantedOncePerAccount) {
+    service.Clock().SetFakeTime(kMarch2024);
+    {
+        // The title's table with a car at level 3 and at level 9 of the level-up rewards.
+        drift::server::SqliteConnection db(DbPath());
+        Json rows = Json::parse(*drift::server::TitleStore::Meta(db, "datatable"));
+        rows["attendationInfoList"].push_back(
+            Json{{"attendType", 2}, {"dayCount", 3}, {"rewardType", 1}, {"rewardSubId", "car_002"}, {"amount", 4}});
+        rows["attendationInfoList"].push_back(
+            Json{{"attendType", 2}, {"dayCount", 9}, {"rewardType", 1}, {"rewardSubId", "car_002"}, {"amount", 6}});
+        drift::server::TitleStore::SetMeta(db, "datatable", rows.dump());
+    }
+    auto login = NewPlayer("event-levelup");
+    Ok(login, "GrantEventCar", Json{{"carId", "car_002"}, {"quantityId", 0}});
+    EXPECT_EQ(Car(login, "car_002")["partsCount"], 4) << "the first level's row";
+    Ok(login, "GrantEventCar", Json{{"carId", "car_002"}, {"quantityId", 0}});
+    EXPECT_EQ(Car(login, "car_002")["partsCount"], 10) << "the same day: the other level's row";
+    ExpectRefused(login, "GrantEventCar", Json{{"carId", "car_002"}, {"quantityId", 0}}, "once");
+    service.Clock().Advance(std::chrono::hours(24 * 30));
+    login = SignIn("event-levelup");
+    ExpectRefused(login, "GrantEventCar", Json{{"carId", "car_002"}, {"quantityId", 0}}, "once");
 }
 
 TEST_F(GameFunctionsTest, OffersRedeemOnlyTheCallersOwnRemovedInstance) {
