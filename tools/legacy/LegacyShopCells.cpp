@@ -136,7 +136,11 @@ void ShopProductCell::OnClickProduct() {
         ToastPopup::DialogName,
         ToastPopup::PopupData(title,
                               Localization::TranslateFormat("Notice/str_PurchaseConfirm", Localization::Translate(row->alias)),
-                              true, [this] { OnPurchaseConfirm(); }, true, nullptr, true, nullptr));
+                              true,
+                              [this, host = Ref<Component>(&Host())] {
+                                  if (host) OnPurchaseConfirm();
+                              },
+                              true, nullptr, true, nullptr));
 }
 
 void ShopProductCell::OnPurchaseConfirm() {
