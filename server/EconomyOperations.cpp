@@ -156,7 +156,7 @@ Json EconomyOperations::ModifyCurrency(OperationContext& ctx, int sign) {
     int32_t amount = r.Int32("Amount");
     if (amount <= 0) throw InvalidField("Amount", "The Amount field must be a positive number.");
     int32_t before = Wallet::BalanceOf(ctx.db, ctx.playerId, code, ctx.now).value;
-    int32_t after = sign > 0 ? Wallet::ClientGrant(ctx.db, ctx.playerId, code, amount, ctx.now)
+    int32_t after = sign > 0 ? Wallet::ClientGrant(ctx.db, ctx.playerId, code, amount, ctx.now, ctx.env.developerMode)
                              : Wallet::Change(ctx.db, ctx.playerId, code, -static_cast<int64_t>(amount), ctx.now,
                                               "SubtractUserVirtualCurrency");
     return Json{{"Balance", after},
