@@ -8,7 +8,7 @@
 #include "app/controller/GameController.h"
 #include "app/scene/SceneController.h"
 #include "app/signin/LoginController.h"
-#include "app/tests/OverlayFixture.h"
+#include "app/tests/AppOverlayFixture.h"
 #include "backend/player/PF_PlayerData.h"
 #include "lobby/help/HelpDialogs.h"
 #include "lobby/options/OptionDialogs.h"
@@ -20,14 +20,10 @@ using namespace drift;
 
 namespace {
 
-class LegacyTutorialOptionsTest : public OverlayTest {
+class LegacyTutorialOptionsTest : public AppOverlayTest {
 protected:
     void SetUp() override {
-        OverlayTest::SetUp();
-        GameObject* go = GameObject::Create("GameController");
-        go->SetSurviveSceneLoad();
-        go->AddComponent<SceneController>();
-        app = go->AddComponent<GameController>();
+        AppOverlayTest::SetUp();
         AccountDialogs::RegisterTemplates();
         HelpDialogs::RegisterTemplates();
         OptionDialogs::RegisterTemplates();
@@ -40,7 +36,7 @@ protected:
     }
     void TearDown() override {
         Trace::Reset();
-        OverlayTest::TearDown();
+        AppOverlayTest::TearDown();
     }
     static int Lookups(int step) {
         const std::string line = "Cannt find tutorial index = " + std::to_string(step);
@@ -48,7 +44,6 @@ protected:
         return static_cast<int>(std::count_if(lines.begin(), lines.end(),
                                               [&](const std::string& l) { return l.find(line) != std::string::npos; }));
     }
-    GameController* app = nullptr;
 };
 
 TEST_F(LegacyTutorialOptionsTest, ASubscribedControllerLooksUpTheNextLessonWhenTheOptionsShow) {

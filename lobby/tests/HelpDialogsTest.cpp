@@ -7,7 +7,7 @@
 #include "app/controller/GameController.h"
 #include "app/data/DataTable.h"
 #include "app/scene/SceneController.h"
-#include "app/tests/OverlayFixture.h"
+#include "app/tests/AppOverlayFixture.h"
 #include "backend/player/PF_PlayerData.h"
 #include "lobby/help/FAQPopup.h"
 #include "lobby/help/HelpDialogs.h"
@@ -27,14 +27,10 @@ namespace {
 
 constexpr std::int64_t kTicksPerDay = 864000000000LL;
 
-class HelpDialogsTest : public OverlayTest {
+class HelpDialogsTest : public AppOverlayTest {
 protected:
     void SetUp() override {
-        OverlayTest::SetUp();
-        GameObject* go = GameObject::Create("GameController");
-        go->SetSurviveSceneLoad();
-        go->AddComponent<SceneController>();
-        app = go->AddComponent<GameController>();
+        AppOverlayTest::SetUp();
         HelpDialogs::RegisterTemplates();
         utc = &Clock::SetFake(637999200000000000LL); // a UTC midnight
         StepReal(1);
@@ -50,7 +46,6 @@ protected:
         StepReal(2);
         ASSERT_FALSE(IsOpen(ReviewPopup::DialogName));
     }
-    GameController* app = nullptr;
     FakeClockSource* utc = nullptr;
 };
 

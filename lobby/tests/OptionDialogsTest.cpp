@@ -15,7 +15,7 @@
 #include "app/scene/SceneController.h"
 #include "app/settings/WebLinks.h"
 #include "app/signin/LoginController.h"
-#include "app/tests/OverlayFixture.h"
+#include "app/tests/AppOverlayFixture.h"
 #include "app/tests/ProgressFixture.h"
 #include "backend/gameplay/ServerClock.h"
 #include "platform/time/Calendar.h"
@@ -45,14 +45,10 @@ std::vector<data_LanguageCodeInfo> LanguageRows() {
             {Language::Portuguese, "pt", "Portuguese", "pt"},   {Language::German, "de", "German", "de"}};
 }
 
-class OptionsTest : public OverlayTest {
+class OptionsTest : public AppOverlayTest {
 protected:
     void SetUp() override {
-        OverlayTest::SetUp();
-        GameObject* go = GameObject::Create("GameController");
-        go->SetSurviveSceneLoad();
-        go->AddComponent<SceneController>();
-        app = go->AddComponent<GameController>();
+        AppOverlayTest::SetUp();
         AccountDialogs::RegisterTemplates();
         HelpDialogs::RegisterTemplates();
         OptionDialogs::RegisterTemplates();
@@ -70,7 +66,7 @@ protected:
     }
     void TearDown() override {
         tutorial.Reset();
-        OverlayTest::TearDown();
+        AppOverlayTest::TearDown();
     }
     OptionPopup* Open() {
         app->OnClickOption();
@@ -86,7 +82,6 @@ protected:
         ASSERT_TRUE(UIDriver::Click(target->gameObject())) << path;
         StepReal(3);
     }
-    GameController* app = nullptr;
     int optionEntries = 0;
     Subscription tutorial;
 };
