@@ -4,6 +4,7 @@
 
 #include "DevRaceFixture.h"
 #include "app/data/DataTable.h"
+#include "app/tests/BoardEntry.h"
 #include "app/overlay/GameplayChannels.h"
 #include "app/store/PF_GameData.h"
 #include "app/tip/GameTipRows.h"
@@ -21,16 +22,6 @@ class LobbyScreenTest : public DevRaceTest {
 protected:
     LobbyScreenTest() : DevRaceTest("drift-lobbyscreen-") {}
 };
-
-PlayerLeaderboardEntry Entry(const std::string& id, const std::string& name, int position, int points) {
-    PlayerLeaderboardEntry e;
-    e.PlayFabId = id;
-    e.DisplayName = name;
-    e.Position = position;
-    e.StatValue = points;
-    e.Profile = PlayerProfileModel{};
-    return e;
-}
 
 } // namespace
 
@@ -52,7 +43,7 @@ TEST_F(LobbyScreenTest, TheBuiltLobbyShowsTheCarTheGuideAndTheRows) {
     PF_PlayerData::isOffLineMode = false;
     PF_GameData::totalLeaderboard.clear();
     for (int p = 9; p >= 0; --p)
-        PF_GameData::totalLeaderboard.push_back(Entry(p == 4 ? "me" : "bot-" + std::to_string(p),
+        PF_GameData::totalLeaderboard.push_back(BoardEntryWithProfile(p == 4 ? "me" : "bot-" + std::to_string(p),
                                                       (p == 4 ? "Me" : "Bot" + std::to_string(p)) + "#KR", p, 4000 - 10 * p));
     PF_GameData::myPosition = 4;
 

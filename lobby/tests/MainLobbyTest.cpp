@@ -10,6 +10,7 @@
 #include "lobby/help/ReviewPopup.h"
 #include "app/shop/ShopItemController.h"
 #include "app/store/PF_GameData.h"
+#include "app/tests/BoardEntry.h"
 #include "app/tests/EconomyFixture.h"
 #include "app/tip/GameTipRows.h"
 #include "app/util/KelConstants.h"
@@ -40,18 +41,6 @@ struct StandIn : KelDialog {
     void OnSet(const std::any& value) override { data = value; }
 };
 struct CarMark : Component {};
-
-PlayerLeaderboardEntry MakeEntry(const std::string& id, const std::string& name, int position, int points,
-                                 std::vector<std::string> tags = {}) {
-    PlayerLeaderboardEntry e;
-    e.PlayFabId = id;
-    e.DisplayName = name;
-    e.Position = position;
-    e.StatValue = points;
-    e.Profile = PlayerProfileModel{};
-    for (auto& t : tags) e.Profile->Tags.push_back(TagModel{t});
-    return e;
-}
 
 // The built lobby scene over the real service, with a signed-in player past the tutorial, two
 // car models in "GameCar", lobby tips, parallax slots and stand-in dialogs.
@@ -135,7 +124,7 @@ protected:
         PF_GameData::totalLeaderboard.clear();
         for (int p = count - 1; p >= 0; --p) {
             const std::string id = p == mine ? PF_PlayerData::PlayerId : "bot-" + std::to_string(p);
-            PF_GameData::totalLeaderboard.push_back(MakeEntry(id, "Bot" + std::to_string(p) + "#KR", p, 4000 - 10 * p));
+            PF_GameData::totalLeaderboard.push_back(BoardEntryWithProfile(id, "Bot" + std::to_string(p) + "#KR", p, 4000 - 10 * p));
         }
         PF_GameData::myPosition = mine >= 0 ? mine : INT_MAX;
     }
@@ -421,9 +410,9 @@ TEST_F(MainLobbyTest, RowsFillFromTheirEntry) {
     Enter();
     auto& row = *list()._listItemMine;
     const std::string prefix = KelConstants::PREFIX_TAG();
-    EXPECT_EQ(MainLobbyLeaderBoardListItem::CarIdFromTags(MakeEntry("x", "", 0, 0, {prefix + "car_017"})), "car_017");
-    EXPECT_EQ(MainLobbyLeaderBoardListItem::CarIdFromTags(MakeEntry("x", "", 0, 0, {"ms_3", "car"})), "car_001");
-    EXPECT_EQ(MainLobbyLeaderBoardListItem::CarIdFromTags(MakeEntry("x", "", 0, 0)), "car_001");
+    EXPECT_EQ(MainLobbyLeaderBoardListItem::CarIdFromTags(BoardEntryWithProfile("x", "", 0, 0, {prefix + "car_017"})), "car_017");
+    EXPECT_EQ(MainLobbyLeaderBoardListItem::CarIdFromTags(BoardEntryWithProfile("x", "", 0, 0, {"ms_3", "car"})), "car_001");
+    EXPECT_EQ(MainLobbyLeaderBoardListItem::CarIdFromTags(BoardEntryWithProfile("x", "", 0, 0)), "car_001");
 
     struct Case {
         std::string name;
@@ -434,7 +423,7 @@ TEST_F(MainLobbyTest, RowsFillFromTheirEntry) {
                                            {"Kim#ZZ", 3, "Kim", "DF", "4"},
                                            {"#JP", INT_MAX, "other", "JP", "-"}}) {
         row._lastFlagName.clear();
-        const PlayerLeaderboardEntry entry = MakeEntry("other", c.name, c.position, 120);
+        const PlayerLeaderboardEntry entry = BoardEntryWithProfile("other", c.name, c.position, 120);
         row.UpdateData(&entry, "");
         EXPECT_EQ(row.Name->text, c.text) << c.name;
         EXPECT_EQ(row._iconFlag->sprite->name(), c.flag) << c.name;
@@ -446,16 +435,16 @@ TEST_F(MainLobbyTest, RowsFillFromTheirEntry) {
     }
     // A name without "#" leaves name and flag; the own row is dark on its own background with the
     // player's car; an entry without Profile is not filled.
-    PlayerLeaderboardEntry plain = MakeEntry("other", "Kim", 1, 5);
+    PlayerLeaderboardEntry plain = BoardEntryWithProfile("other", "Kim", 1, 5);
     row.UpdateData(&plain, "");
     EXPECT_EQ(row.Name->text, "other");
-    PlayerLeaderboardEntry mine = MakeEntry(PF_PlayerData::PlayerId, "Me#KR", 1, 5);
+    PlayerLeaderboardEntry mine = BoardEntryWithProfile(PF_PlayerData::PlayerId, "Me#KR", 1, 5);
     row.UpdateData(&mine, "");
     EXPECT_EQ(row._imageBG->sprite->name(), "ListItemMineWithShadow");
     EXPECT_EQ(row.Name->color, Color::black());
     EXPECT_EQ(row._carId, "car_017");
     EXPECT_EQ(row._iconCar->sprite->name(), "Car017");
-    PlayerLeaderboardEntry bare = MakeEntry("z", "Zed#US", 9, 7);
+    PlayerLeaderboardEntry bare = BoardEntryWithProfile("z", "Zed#US", 9, 7);
     bare.Profile.reset();
     row.UpdateData(&bare, "");
     EXPECT_EQ(row.Name->text, "Me");

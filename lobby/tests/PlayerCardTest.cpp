@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/popup/InstanceToastPopup.h"
+#include "app/tests/BoardEntry.h"
 #include "app/scene/SceneController.h"
 #include "app/store/PF_GameData.h"
 #include "app/store/TicketController.h"
@@ -91,20 +92,9 @@ protected:
     }
     // The cached board holds only the player's own entry.
     void Board(int position, int points) {
-        me = Entry(PF_PlayerData::PlayerId, "Me#KR", position, points);
+        me = BoardEntryWithProfile(PF_PlayerData::PlayerId, "Me#KR", position, points);
         PF_GameData::totalLeaderboard = {me};
         PF_GameData::UpdateMyPosition();
-    }
-    static PlayerLeaderboardEntry Entry(const std::string& id, const std::string& name, int position, int points,
-                                        const std::vector<std::string>& tags = {}) {
-        PlayerLeaderboardEntry e;
-        e.PlayFabId = id;
-        e.DisplayName = name;
-        e.Position = position;
-        e.StatValue = points;
-        e.Profile = PlayerProfileModel{};
-        for (const std::string& t : tags) e.Profile->Tags.push_back(TagModel{t});
-        return e;
     }
     PlayerInfoPopup* Card() {
         GameObject* root = manager->GetDialog(PlayerInfoPopup::DialogName);
@@ -200,7 +190,7 @@ TEST_F(PlayerCardTest, ARivalFewerThanSixteenPlacesAwayWithPointsCanBeRacedTheOw
         {"16 above", 4, 300, false, false},  {"15 below, no points", 35, 0, false, true},
     };
     for (const Case& c : cases) {
-        PlayerInfoPopup* card = Open(Entry("rival", "Kim#KR", c.position, c.points));
+        PlayerInfoPopup* card = Open(BoardEntryWithProfile("rival", "Kim#KR", c.position, c.points));
         ASSERT_NE(card, nullptr) << c.what;
         EXPECT_EQ(card->_canRace, c.canRace) << c.what;
         EXPECT_EQ(card->_isRival, c.rival) << c.what;
@@ -210,9 +200,9 @@ TEST_F(PlayerCardTest, ARivalFewerThanSixteenPlacesAwayWithPointsCanBeRacedTheOw
         EXPECT_TRUE(card->_buttonRacing->interactable()) << c.what;
     }
     // The 0-point rival after a 300-point one: "0" and the 0-point tier, nothing left over.
-    PlayerInfoPopup* card = Open(Entry("rival", "Kim#KR", 30, 300));
+    PlayerInfoPopup* card = Open(BoardEntryWithProfile("rival", "Kim#KR", 30, 300));
     EXPECT_EQ(SpriteOf(card->_imageTier), "tier_Sliver");
-    card = Open(Entry("rival", "Kim#KR", 30, 0));
+    card = Open(BoardEntryWithProfile("rival", "Kim#KR", 30, 0));
     EXPECT_EQ(card->Value->text, "0");
     EXPECT_EQ(SpriteOf(card->_imageTier), "tier_Bronze");
 
@@ -240,14 +230,14 @@ TEST_F(PlayerCardTest, ARivalFewerThanSixteenPlacesAwayWithPointsCanBeRacedTheOw
     // No own entry on the board: no position to measure from, so no race.
     PF_GameData::totalLeaderboard.clear();
     PF_GameData::UpdateMyPosition();
-    card = Open(Entry("rival", "Kim#KR", 3, 300));
+    card = Open(BoardEntryWithProfile("rival", "Kim#KR", 3, 300));
     EXPECT_FALSE(card->_canRace);
     EXPECT_TRUE(Grey(card));
 }
 
 TEST_F(PlayerCardTest, TagsNameTheCarAndTheRecordCountsAndTheNameSplitsAtTheHash) {
     const std::string prefix = KelConstants::PREFIX_TAG();
-    PlayerInfoPopup* card = Open(Entry("rival", "Kim#KR", 25, 300,
+    PlayerInfoPopup* card = Open(BoardEntryWithProfile("rival", "Kim#KR", 25, 300,
                                        {prefix + "car_007", prefix + "ms_12", prefix + "pr_x", "nv_", prefix + "ms_y"}));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->_carId, "car_007");
@@ -260,7 +250,7 @@ TEST_F(PlayerCardTest, TagsNameTheCarAndTheRecordCountsAndTheNameSplitsAtTheHash
     EXPECT_EQ(SpriteOf(card->_iconFlag), FlagAtlas::SpriteName("KR"));
 
     // No tags and no name before the "#": the default car, the player id, three "x 0".
-    card = Open(Entry("rival-id", "#US", 25, 300));
+    card = Open(BoardEntryWithProfile("rival-id", "#US", 25, 300));
     EXPECT_EQ(card->_carId, "car_001");
     EXPECT_EQ(card->Name->text, "rival-id");
     EXPECT_EQ(SpriteOf(card->_iconFlag), FlagAtlas::SpriteName("US"));
@@ -283,7 +273,7 @@ TEST_F(PlayerCardTest, TagsNameTheCarAndTheRecordCountsAndTheNameSplitsAtTheHash
     EXPECT_EQ(card->Name->text, "Me");
 
     // Anything else as the argument: no entry, nothing to race, nothing of the last card.
-    card = Open(Entry("rival", "Kim#KR", 25, 300, {prefix + "ms_12"}));
+    card = Open(BoardEntryWithProfile("rival", "Kim#KR", 25, 300, {prefix + "ms_12"}));
     card = Open(std::string("not an entry"));
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->_lbEntry.has_value());
@@ -347,7 +337,7 @@ TEST_F(PlayerCardTest, ARivalsBarsComeFromTheirStoredRecordWithTheRaritysCap) {
         if (c.record) Upload("PlayerData", *c.record);
         // The card before showed the own bars: none of them stay.
         Open(me);
-        PlayerInfoPopup* card = Open(Entry(id, "Kim#KR", 25, 300));
+        PlayerInfoPopup* card = Open(BoardEntryWithProfile(id, "Kim#KR", 25, 300));
         ASSERT_NE(card, nullptr) << c.who;
         ASSERT_TRUE(Settle()) << c.who;
         Step(2);
@@ -365,7 +355,7 @@ TEST_F(PlayerCardTest, ARivalsBarsComeFromTheirStoredRecordWithTheRaritysCap) {
 
 TEST_F(PlayerCardTest, OutsideTheMainLobbyTheCardClosesAtOnce) {
     EnterScene("ScGarageEx", Scenes::ScGarageEx);
-    manager->DoShow(PlayerInfoPopup::DialogName, Entry("rival", "Kim#KR", 25, 300), true);
+    manager->DoShow(PlayerInfoPopup::DialogName, BoardEntryWithProfile("rival", "Kim#KR", 25, 300), true);
     Step(6);
     EXPECT_FALSE(IsOpen(PlayerInfoPopup::DialogName));
 }
@@ -382,7 +372,7 @@ TEST_F(PlayerCardTest, RacingARivalStartsARankedRaceAgainstTheirUploadedRun) {
     const std::string id = OtherPlayer("card-racer");
     Upload("RP_ScKVD_011", run);
     const std::string prefix = KelConstants::PREFIX_TAG();
-    PlayerInfoPopup* card = Open(Entry(id, "Ann#US", 30, 300, {prefix + "car_001"}));
+    PlayerInfoPopup* card = Open(BoardEntryWithProfile(id, "Ann#US", 30, 300, {prefix + "car_001"}));
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(Settle());
     overlayEvents.clear();
@@ -432,7 +422,7 @@ TEST_F(PlayerCardTest, WithoutAUsableRunTheRivalsCarRacesWithoutInput) {
         const std::string id = OtherPlayer(c.who);
         if (c.run) Upload("RP_ScKVD_011", *c.run);
         PF_GamePlay::UpdateRecordingDataCompetitor(nullptr);
-        PlayerInfoPopup* card = Open(Entry(id, c.displayName, 25, 300, {prefix + "car_007"}));
+        PlayerInfoPopup* card = Open(BoardEntryWithProfile(id, c.displayName, 25, 300, {prefix + "car_007"}));
         ASSERT_NE(card, nullptr) << c.who;
         card->OnClickGoRace();
         ASSERT_TRUE(StepUntil([] { return PF_GamePlay::RecordingDataCompetitor() != nullptr; })) << c.who;
@@ -452,7 +442,7 @@ TEST_F(PlayerCardTest, AFailedFetchOrTicketSpendGivesTheRaceButtonBack) {
     PF_PlayerData::GetUserInventory([&](bool) { loaded = true; });
     ASSERT_TRUE(StepUntil([&] { return loaded; }));
     const std::string id = OtherPlayer("card-unreachable");
-    PlayerInfoPopup* card = Open(Entry(id, "Kim#KR", 25, 300));
+    PlayerInfoPopup* card = Open(BoardEntryWithProfile(id, "Kim#KR", 25, 300));
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(Settle());
 
@@ -480,7 +470,7 @@ TEST_F(PlayerCardTest, AFailedFetchOrTicketSpendGivesTheRaceButtonBack) {
 TEST_F(PlayerCardTest, WithoutTicketsTheRaceButtonOpensTheTicketShop) {
     PF_PlayerData::VirtualCurrency["TK"] = 0;
     PF_PlayerData::VirtualCurrency["GT"] = 0;
-    PlayerInfoPopup* card = Open(Entry("rival", "Kim#KR", 25, 300));
+    PlayerInfoPopup* card = Open(BoardEntryWithProfile("rival", "Kim#KR", 25, 300));
     ASSERT_NE(card, nullptr);
     const size_t calls = CallCount();
     card->OnClickGoRace();

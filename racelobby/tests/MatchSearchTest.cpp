@@ -200,7 +200,7 @@ TEST_F(MatchSearchTest, TheRivalsRecordingComesFromTheServiceThroughTheParser) {
     for (const Case& c : cases) {
         const std::string id = OtherPlayer(c.who);
         if (c.stored) StoreData(key, *c.stored);
-        PF_GameData::LeaderBoard() = {Entry(PF_PlayerData::PlayerId, "Me", 0), Entry(id, "Ann#US", 1)};
+        PF_GameData::LeaderBoard() = {BoardEntry(PF_PlayerData::PlayerId, "Me", 0), BoardEntry(id, "Ann#US", 1)};
         PF_GameData::SetCompetitorInfo(id);
         PF_GamePlay::UpdateRecordingDataCompetitor(nullptr);
         world->Init();

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/BoardEntry.h"
 #include "app/tests/EconomyFixture.h"
 #include "app/store/PF_GameData.h"
 #include "backend/gameplay/PF_GamePlay.h"
@@ -93,14 +94,6 @@ protected:
             request, [&](const drift::UpdateUserDataResult&) { done = true; },
             [&](const drift::BackendError& e) { ADD_FAILURE() << e.GenerateErrorReport(); done = true; });
         EXPECT_TRUE(StepUntil([&] { return done; }));
-    }
-    static PF_GameData::Entry Entry(const std::string& id, const std::string& name, int position, int points = 0) {
-        PF_GameData::Entry e;
-        e.PlayFabId = id;
-        e.DisplayName = name;
-        e.Position = position;
-        e.StatValue = points;
-        return e;
     }
     drift::BackendClient* lastClient = nullptr;
 };

@@ -162,7 +162,7 @@ TEST_F(RaceLobbyPopupTest, ARestartSearchesWithoutATicketAndAFailedOneGivesTheSp
     ASSERT_TRUE(StepUntil([&] { return spent.has_value(); }));
     ASSERT_EQ(ServiceBalance("GT"), 0);
     const std::string rival = OtherPlayer("restart-rival");
-    PF_GameData::LeaderBoard() = {Entry(PF_PlayerData::PlayerId, "Me", 0), Entry(rival, "Ann#US", 1)};
+    PF_GameData::LeaderBoard() = {BoardEntry(PF_PlayerData::PlayerId, "Me", 0), BoardEntry(rival, "Ann#US", 1)};
     PF_GameData::SetCompetitorInfo(rival);
     Fake().Fail("GetUserData", BackendErrorCode::ServiceUnavailable, "down", 503);
     PF_GamePlay::isRestart = true;
@@ -205,7 +205,7 @@ TEST_F(RaceLobbyPopupTest, TheTierRewardComesOnceADayAndOnlyAfterTheAdd) {
     EXPECT_EQ(PF_PlayerData::PlayerData.attendationData.lastTierAttendDay, 0);
 
     // A refused add stores nothing.
-    PF_GameData::LeaderBoard() = {Entry(PF_PlayerData::PlayerId, "Me", 0, -20)};
+    PF_GameData::LeaderBoard() = {BoardEntry(PF_PlayerData::PlayerId, "Me", 0, -20)};
     PF_GameData::myPosition = 0;
     const int before = ServiceBalance("GM");
     Fake().Fail("AddUserVirtualCurrency", BackendErrorCode::InvalidParams, "refused");
@@ -237,7 +237,7 @@ TEST_F(RaceLobbyPopupTest, TheTierRewardComesOnceADayAndOnlyAfterTheAdd) {
     BackendClockAt(2024, 1, 11, 12);
     race.UpdateTierButtonNotice();
     EXPECT_TRUE(race._rtButtonTierNotice);
-    PF_GameData::LeaderBoard() = {Entry(PF_PlayerData::PlayerId, "Me", 0, 400)};
+    PF_GameData::LeaderBoard() = {BoardEntry(PF_PlayerData::PlayerId, "Me", 0, 400)};
     const size_t calls = CallCount();
     race.DoRewardReceive();
     EXPECT_EQ(PF_PlayerData::PlayerData.attendationData.lastTierAttendDay, today + 1);

@@ -59,15 +59,6 @@ struct PlayerCardStandIn : KelDialog {
     }
 };
 
-PF_GameData::Entry Entry(const std::string& id, const std::string& name, int position, int points = 0) {
-    PF_GameData::Entry e;
-    e.PlayFabId = id;
-    e.DisplayName = name;
-    e.Position = position;
-    e.StatValue = points;
-    return e;
-}
-
 struct SignedOut : RaceSavePath {
     bool IsSignedIn() const override { return false; }
     void UpdatePlayerDataRecord(const XJ_RacingResultData&, std::function<void()>) override {}
@@ -197,7 +188,7 @@ TEST_F(TutorialRaceServiceTest, OnANewRallyDayTheEndTellsOfTheNewRallyAndReloads
     ASSERT_TRUE(c);
     c->_inRacing = true;
     BackendClockAt(2024, 1, 11, 12); // the race loaded on the 10th
-    PF_GameData::totalLeaderboard = {Entry("x", "X", 1)};
+    PF_GameData::totalLeaderboard = {BoardEntry("x", "X", 1)};
     GamePlayController::RaiseGameplayEvent(Types::EndRace);
     ASSERT_TRUE(Pump([&] { return IsOpen("NewDriverCreatePopup"); }));
     ASSERT_TRUE(Settle());
@@ -411,7 +402,7 @@ TEST_F(LegacyLessonTest, RallyScheduleFliesInAfterTwoAndAHalfSecondsWhateverTheG
 }
 
 TEST_F(LegacyLessonTest, RivalInfoOpensThePlayerCardOfTheRival) {
-    PF_GameData::totalLeaderboard = {Entry(PF_PlayerData::PlayerId, "Me", 20), Entry("rival-7", "Rival#KR", 19, 1200)};
+    PF_GameData::totalLeaderboard = {BoardEntry(PF_PlayerData::PlayerId, "Me", 20), BoardEntry("rival-7", "Rival#KR", 19, 1200)};
     PF_GameData::SetCompetitorInfo("rival-7");
     auto* p = OpenLesson<TutorialRivalInfoPopup>("TutorialRivalInfoPopup");
     ASSERT_TRUE(p);
