@@ -1,6 +1,7 @@
 // The progress saves against the real service: the race save with its recording limit, the
 // validated saves, the statistics, and the reservation.
 #include "ProgressFixture.h"
+#include "SceneRecorder.h"
 
 #include "app/controller/GameController.h"
 #include "app/player/QV_PlayerData_Controller.h"
@@ -13,15 +14,6 @@ using namespace drift;
 using Events = PF_GamePlay::GameplayEventTypes;
 
 namespace {
-
-struct SceneRecorder : SceneFlow {
-    std::vector<std::string> requests;
-    void DoFadeIn(const std::string&) override {}
-    void DoFadeOut() override {}
-    void VSPreloading() override {}
-    void RequestSceneChange(const std::string& scene, float) override { requests.push_back(scene); }
-    void ReloadLogin() override {}
-};
 
 class ProgressSaveTest : public ProgressTest {
 protected:

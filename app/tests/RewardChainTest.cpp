@@ -1,5 +1,6 @@
 // The reward accumulator, the grant chain, the direct currency calls, store purchases and the
 // logout, against the real service.
+#include "SceneRecorder.h"
 #include "ProgressFixture.h"
 
 #include "app/controller/GameController.h"
@@ -270,15 +271,7 @@ TEST_F(RewardChainTest, LogoutStoresTheReloadKindAndARestartSignsInWithTheSameCu
                                   {Type::None, Type::None}})
         EXPECT_EQ(PF_GamePlay::ReloadLoginType(static_cast<int>(stored)), static_cast<int>(reload));
 
-    struct Scenes : SceneFlow {
-        std::vector<std::string> requests;
-        void DoFadeIn(const std::string&) override {}
-        void DoFadeOut() override {}
-        void VSPreloading() override {}
-        void RequestSceneChange(const std::string& scene, float) override { requests.push_back(scene); }
-        void ReloadLogin() override {}
-    };
-    auto scenes = std::make_shared<Scenes>();
+    auto scenes = std::make_shared<SceneRecorder>();
     SceneFlow::SetCurrent(scenes);
     const std::string customId = LoginController::Instance().CustomId();
     ASSERT_FALSE(customId.empty());

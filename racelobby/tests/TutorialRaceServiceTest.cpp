@@ -14,6 +14,7 @@
 #include "app/popup/RewardListItem.h"
 #include "app/popup/RewardPopup.h"
 #include "app/scene/SceneController.h"
+#include "app/tests/SceneRecorder.h"
 #include "platform/l10n/Localization.h"
 #include "platform/pool/Pools.h"
 #include "platform/standins/AttributionRecorder.h"
@@ -29,15 +30,6 @@ using namespace drift;
 using Types = PF_GamePlay::GameplayEventTypes;
 
 namespace {
-
-struct SceneRecorder : SceneFlow {
-    std::vector<std::string> requests;
-    void DoFadeIn(const std::string&) override {}
-    void DoFadeOut() override {}
-    void VSPreloading() override {}
-    void RequestSceneChange(const std::string& scene, float) override { requests.push_back(scene); }
-    void ReloadLogin() override {}
-};
 
 // The top HUD's fly-ins, written down.
 struct FlyIns : HudFlow {
