@@ -8,11 +8,11 @@
 #include "app/controller/GameController.h"
 #include "app/scene/SceneController.h"
 #include "app/signin/LoginController.h"
-#include "app/tests/AppOverlayFixture.h"
 #include "backend/player/PF_PlayerData.h"
 #include "lobby/help/HelpDialogs.h"
 #include "lobby/options/OptionDialogs.h"
 #include "lobby/options/OptionPopup.h"
+#include "lobby/tests/OptionsFixture.h"
 #include "platform/trace/Trace.h"
 #include "racelobby/legacytutorial/TutorialController.h"
 
@@ -20,15 +20,10 @@ using namespace drift;
 
 namespace {
 
-class LegacyTutorialOptionsTest : public AppOverlayTest {
+class LegacyTutorialOptionsTest : public OptionsWorldTest {
 protected:
     void SetUp() override {
-        AppOverlayTest::SetUp();
-        AccountDialogs::RegisterTemplates();
-        HelpDialogs::RegisterTemplates();
-        OptionDialogs::RegisterTemplates();
-        PF_PlayerData::isOffLineMode = false;
-        LoginController::Instance().SetStoredLogin(LoginController::LoginType::Custom);
+        OptionsWorldTest::SetUp();
         Trace::Reset();
         Trace::SetEcho(false);
         Trace::SetEnabled(true);
@@ -36,7 +31,7 @@ protected:
     }
     void TearDown() override {
         Trace::Reset();
-        AppOverlayTest::TearDown();
+        OptionsWorldTest::TearDown();
     }
     static int Lookups(int step) {
         const std::string line = "Cannt find tutorial index = " + std::to_string(step);

@@ -15,7 +15,7 @@
 #include "app/scene/SceneController.h"
 #include "app/settings/WebLinks.h"
 #include "app/signin/LoginController.h"
-#include "app/tests/AppOverlayFixture.h"
+#include "lobby/tests/OptionsFixture.h"
 #include "app/tests/ProgressFixture.h"
 #include "backend/gameplay/ServerClock.h"
 #include "platform/time/Calendar.h"
@@ -45,17 +45,12 @@ std::vector<data_LanguageCodeInfo> LanguageRows() {
             {Language::Portuguese, "pt", "Portuguese", "pt"},   {Language::German, "de", "German", "de"}};
 }
 
-class OptionsTest : public AppOverlayTest {
+class OptionsTest : public OptionsWorldTest {
 protected:
     void SetUp() override {
-        AppOverlayTest::SetUp();
-        AccountDialogs::RegisterTemplates();
-        HelpDialogs::RegisterTemplates();
-        OptionDialogs::RegisterTemplates();
+        OptionsWorldTest::SetUp();
         DataTable::Instance()->data.languageCodeInfoList = LanguageRows();
         Localization::SetCurrentLanguage("English");
-        PF_PlayerData::isOffLineMode = false;
-        LoginController::Instance().SetStoredLogin(LoginController::LoginType::Custom);
         AnalyticsRecorder::Shared().Reset();
         optionEntries = 0;
         tutorial = FirstTutorialChannel::OnGameplayEvent.Subscribe(
@@ -66,7 +61,7 @@ protected:
     }
     void TearDown() override {
         tutorial.Reset();
-        AppOverlayTest::TearDown();
+        OptionsWorldTest::TearDown();
     }
     OptionPopup* Open() {
         app->OnClickOption();
