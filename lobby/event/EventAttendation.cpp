@@ -165,6 +165,28 @@ void AttendationPanel::SaveThenShowReward(const Row& row, const data_ItemType& i
         });
 }
 
+// ---- day attendances ----
+
+template <class Cell>
+bool DayAttendationPanel::TakeClaim(const std::vector<Ref<Cell>>& cells, Row::Type type, Row& row, data_ItemType& kind) {
+    if (!_canAttend) return false;
+    _canAttend = false;
+    const Row* found = FindRow(type, _todayAttendCount);
+    const data_ItemType* foundKind = found ? data_ItemType::Find(found->rewardType) : nullptr;
+    if (!found || !foundKind) return false;
+    if (Cell* cell = CellAt(cells, _todayAttendCount - 1)) cell->SetPending();
+    row = *found;
+    kind = *foundKind;
+    return true;
+}
+
+template <class Cell>
+void DayAttendationPanel::RedrawClaimed(const std::vector<Ref<Cell>>& cells, Row::Type type, int n) {
+    if (const Row* row = FindRow(type, n))
+        if (Cell* cell = CellAt(cells, n - 1)) cell->UpdateData(n - 1, _todayAttendCount, false, *row);
+    MarkClaimed(n);
+}
+
 // ---- 28-day ----
 
 void EventAttendation30::AddCell(GameObject* cell) {
@@ -199,22 +221,13 @@ void EventAttendation30::UpdateData() {
     }
 }
 
-void EventAttendation30::UpdateData(int n) {
-    if (const Row* row = FindRow(Row::Type::Day30, n))
-        if (Attendation30ListItem* cell = CellAt(_attendation30ListItems, n - 1)) cell->UpdateData(n - 1, _todayAttendCount, false, *row);
-    MarkClaimed(n);
-}
+void EventAttendation30::UpdateData(int n) { RedrawClaimed(_attendation30ListItems, Row::Type::Day30, n); }
 
 void EventAttendation30::OnClickItem(int) {
-    if (!_canAttend) return;
-    _canAttend = false;
-    const Row* row = FindRow(Row::Type::Day30, _todayAttendCount);
-    const data_ItemType* kind = row ? data_ItemType::Find(row->rewardType) : nullptr;
-    if (!row || !kind) return;
-    if (Attendation30ListItem* cell = CellAt(_attendation30ListItems, _todayAttendCount - 1)) cell->SetPending();
+    Row claimed;
+    data_ItemType claimedKind;
+    if (!TakeClaim(_attendation30ListItems, Row::Type::Day30, claimed, claimedKind)) return;
     Ref<EventAttendation30> self(this);
-    const Row claimed = *row;
-    const data_ItemType claimedKind = *kind;
     PF_PlayerData::UpdateLoginTracker(true, [self, claimed, claimedKind] {
         EventAttendation30* panel = self.Get();
         if (!panel) return;
@@ -273,22 +286,13 @@ void EventAttendation7::UpdateData() {
     }
 }
 
-void EventAttendation7::UpdateData(int n) {
-    if (const Row* row = FindRow(Row::Type::Day7, n))
-        if (Attendation7ListItem* cell = CellAt(_attendation7ListItems, n - 1)) cell->UpdateData(n - 1, _todayAttendCount, false, *row);
-    MarkClaimed(n);
-}
+void EventAttendation7::UpdateData(int n) { RedrawClaimed(_attendation7ListItems, Row::Type::Day7, n); }
 
 void EventAttendation7::OnClickItem(int) {
-    if (!_canAttend) return;
-    _canAttend = false;
-    const Row* row = FindRow(Row::Type::Day7, _todayAttendCount);
-    const data_ItemType* kind = row ? data_ItemType::Find(row->rewardType) : nullptr;
-    if (!row || !kind) return;
-    if (Attendation7ListItem* cell = CellAt(_attendation7ListItems, _todayAttendCount - 1)) cell->SetPending();
+    Row claimed;
+    data_ItemType claimedKind;
+    if (!TakeClaim(_attendation7ListItems, Row::Type::Day7, claimed, claimedKind)) return;
     Ref<EventAttendation7> self(this);
-    const Row claimed = *row;
-    const data_ItemType claimedKind = *kind;
     PF_PlayerData::UpdateLoginTracker(true, [self, claimed, claimedKind] {
         EventAttendation7* panel = self.Get();
         if (!panel) return;

@@ -104,22 +104,39 @@ private:
     drift::RoutineHandle _spawn;
 };
 
+// What the two day attendances (28-day and 7-day) share: today's day and whether it can still be
+// claimed, taking today's claim, and the redraw of a claimed day (also after the reward).
+class DayAttendationPanel : public AttendationPanel {
+public:
+    int _todayAttendCount = 0;
+    bool _canAttend = false;
+
+    void OnRewardOK() override { UpdateData(_todayAttendCount); }
+    void DoHide() {}
+
+protected:
+    // Takes today's claim once: no longer claimable, its cell pending, its row and item type
+    // copied out. False when today is not claimable or has no row or item type.
+    template <class Cell>
+    bool TakeClaim(const std::vector<drift::Ref<Cell>>& cells, Row::Type type, Row& row, data_ItemType& kind);
+    // Day `n` (from 1) of `type` redrawn claimed in its cell, and marked claimed.
+    template <class Cell>
+    void RedrawClaimed(const std::vector<drift::Ref<Cell>>& cells, Row::Type type, int n);
+};
+
 // The 28-day attendance: days 1 to 28 in a cycle that starts again after day 28.
-class EventAttendation30 : public AttendationPanel {
+class EventAttendation30 : public DayAttendationPanel {
 public:
     static constexpr int _MAX_COUNT = 28;
     std::vector<drift::Ref<Attendation30ListItem>> _attendation30ListItems;
     std::vector<drift::Ref<drift::Text>> _textAttendationWeekInfo;   // four week labels
     drift::Ref<drift::Text> _textAttendationCurInfo;
-    int _serveiceCount = 0, _todayAttendCount = 0;
-    bool _canAttend = false;
+    int _serveiceCount = 0;
 
     void UpdateData() override;
     void UpdateData(int n) override;
     void OnClickItem(int n) override;
     void DoClaimReward() override;
-    void OnRewardOK() override { UpdateData(_todayAttendCount); }
-    void DoHide() {}
     int MaxCount() const override { return _MAX_COUNT; }
     int CellCount() const override { return static_cast<int>(_attendation30ListItems.size()); }
 
@@ -129,19 +146,15 @@ protected:
 };
 
 // The new player's 7-day attendance: its count runs on past 7, when nothing is claimable any more.
-class EventAttendation7 : public AttendationPanel {
+class EventAttendation7 : public DayAttendationPanel {
 public:
     int _MAX_COUNT = 7;
     std::vector<drift::Ref<Attendation7ListItem>> _attendation7ListItems;
-    int _todayAttendCount = 0;
-    bool _canAttend = false;
 
     void UpdateData() override;
     void UpdateData(int n) override;
     void OnClickItem(int n) override;
     void DoClaimReward() override;
-    void OnRewardOK() override { UpdateData(_todayAttendCount); }
-    void DoHide() {}
     int MaxCount() const override { return _MAX_COUNT; }
     int CellCount() const override { return static_cast<int>(_attendation7ListItems.size()); }
 
