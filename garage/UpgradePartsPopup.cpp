@@ -8,6 +8,7 @@
 #include "app/overlay/SceneFlow.h"
 #include "app/popup/PopupLayout.h"
 #include "app/popup/PopupSlide.h"
+#include "app/store/GarageWorkEvents.h"
 #include "app/popup/ToastPopup.h"
 #include "app/store/PF_GameData.h"
 #include "app/tutorial/TutorialLesson.h"
@@ -210,12 +211,7 @@ Routine UpgradePartsPopup::IEUpgradeWorkingEffect(PartsType type) {
     co_await Seconds(WORKING_TIME);
     OverlayChannel::RaiseGameplayEvent(Types::LeaveLoadingBusy, "");
     while (_isWorking) co_await Frames(2);
-    if (_succeeded) {
-        GarageChannel::RaiseGameplayEvent(Types::GarageStopRotateCar, KelConstants::GARAGE_EVENT_SUCCESS);
-        GarageChannel::RaiseGameplayEvent(Types::GarageUpgradeCar, KelConstants::GARAGE_EVENT_SUCCESS);
-    } else {
-        GarageChannel::RaiseGameplayEvent(Types::GarageStopRotateCar, "Fail");
-    }
+    RaiseGarageWorkDone(_succeeded);
     UpdateStatsData();
     if (_succeeded)
         if (PartsItem* row = Row(type)) row->PlayFlashEffect();

@@ -7,6 +7,7 @@
 #include "app/overlay/SceneFlow.h"
 #include "app/popup/PopupLayout.h"
 #include "app/popup/PopupSlide.h"
+#include "app/store/GarageWorkEvents.h"
 #include "app/popup/ToastPopup.h"
 #include "app/tutorial/TutorialLesson.h"
 #include "app/tutorial/TutorialTouchPopup.h"
@@ -223,11 +224,6 @@ Routine EvolutionPopup::IEUpgradeWorkingEffect() {
     co_await Seconds(1.5);
     OverlayChannel::RaiseGameplayEvent(Types::LeaveLoadingBusy, "");
     while (_isWorking) co_await Frames(2);
-    if (_succeeded) {
-        GarageChannel::RaiseGameplayEvent(Types::GarageStopRotateCar, KelConstants::GARAGE_EVENT_SUCCESS);
-        GarageChannel::RaiseGameplayEvent(Types::GarageUpgradeCar, KelConstants::GARAGE_EVENT_SUCCESS);
-    } else {
-        GarageChannel::RaiseGameplayEvent(Types::GarageStopRotateCar, "Fail");
-    }
+    RaiseGarageWorkDone(_succeeded);
     OverlayChannel::RaiseGameplayEvent(Types::RefreshAccountInfo, "Immediately");
 }
