@@ -75,9 +75,11 @@ void SaveAndAudit(const std::string& text) {
     Audit(text);
 }
 
+void SayBackendTime() { Say("Backend time " + Calendar::FormatIso8601(GameController::ServerTime())); }
+
 void ShiftClock(std::int64_t ticks) {
     ServerClock::_modifiedTick += ticks;
-    Say("Backend time " + Calendar::FormatIso8601(GameController::ServerTime()));
+    SayBackendTime();
 }
 
 std::string LeagueKey() { return "league_point_01"; }
@@ -148,7 +150,7 @@ void DebugCommands::ResetStatics() {
 
 void DebugCommands::AddTicks(int d, int h, int m) {
     (void)d, (void)h, (void)m;
-    Say("Backend time " + Calendar::FormatIso8601(GameController::ServerTime()));
+    SayBackendTime();
 }
 
 void DebugCommands::TicksHours(int n) { (void)n; }
@@ -174,7 +176,7 @@ void DebugCommands::AddDay(int day) {
     Audit("AddDay - day : " + std::to_string(day));
 }
 
-void DebugCommands::CurTime() { Say("Backend time " + Calendar::FormatIso8601(GameController::ServerTime())); }
+void DebugCommands::CurTime() { SayBackendTime(); }
 
 // ---- league
 
