@@ -7,4 +7,7 @@ class DeveloperScenes {
 public:
     static bool Enabled(); // a developer build
     static void Register();
+    // The developer build's persistent tools: the developer console panel (F1), spawned once
+    // under a persistent object by DevelopmentController::DoSpawnConsoleTool. Nothing elsewhere.
+    static void SpawnTools();
 };

@@ -16,8 +16,11 @@
 #include "game/DeveloperScenes.h"
 #include "garage/carstats/CarStatsController.h"
 #include "garage/lootbox/LootBoxControls.h"
+#include "garage/scene/GarageExController.h"
+#include "garage/scene/GarageExScene.h"
 #include "game/LobbyScene.h"
 #include "lobby/help/HelpDialogs.h"
+#include "lobby/options/OptionDialogs.h"
 #include "racelobby/tutorial/TrackTutorialController.h"
 #include "racelobby/tutorial/TutorialTemplates.h"
 #include "app/dialog/DialogRegistry.h"
@@ -42,6 +45,7 @@
 #include "lobby/hud/TopHudManager.h"
 #include "lobby/mail/MainLobbyMailBox.h"
 #include "lobby/mission/KelMissionPopup.h"
+#include "lobby/playercard/PlayerInfoPopup.h"
 #include "platform/scene3d/TextureLibrary.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -188,6 +192,14 @@ void GameBoot::InstallGuideReaction() {
     RaceResultPopup::Guide().hide = [](GameObject& panel) {
         if (NpcGuidePanel* guide = panel.GetComponent<NpcGuidePanel>()) guide->DoHide();
     };
+    // The garage's guide: the garage tips.
+    GarageExController::Guide().show = [](GameObject& panel) {
+        if (NpcGuidePanel* guide = panel.GetComponent<NpcGuidePanel>())
+            guide->DoShow(NpcGuidePanel::ContentsType::Garage, NpcGuidePanel::AniType::Normal, std::nullopt, true);
+    };
+    GarageExController::Guide().hide = [](GameObject& panel) {
+        if (NpcGuidePanel* guide = panel.GetComponent<NpcGuidePanel>()) guide->DoHide();
+    };
 }
 
 void GameBoot::RegisterTemplates() {
@@ -208,14 +220,17 @@ void GameBoot::RegisterTemplates() {
     // Story races (tutorial step below 8) get their lessons at track entry.
     TrackTutorialController::InstallIntoRaceFlow();
     HelpDialogs::RegisterTemplates(); // the review prompt and the FAQ
+    OptionDialogs::RegisterTemplates(); // the options and the language choice
     MissionRewardPopup::RegisterTemplates();
     KelMissionPopup::RegisterTemplates();   // the lobby's missions page ("PopupLobby")
     MainLobbyMailBox::RegisterTemplates();  // the lobby's mailbox page ("PopupLobby")
+    PlayerInfoPopup::RegisterTemplate();    // the player card ("PopupLobby")
     InstallGuideReaction();
     TermsOfUsePopup::RegisterTemplate();
     OperationNoticePopup::RegisterTemplate();
     PanelLogin::RegisterTemplate();
     CarStatsController::RegisterTemplates(); // the garage's stat panel ("GarageUI")
+    GarageExScene::RegisterTemplates();      // the upgrade and evolution dialogs, the working effects
     LootBoxScreen::RegisterTemplates();      // the paid loot-box screen and the free box
     AudioContainer::RegisterTemplate();
     Resources::RegisterTemplate("Prefabs/GameContainer/GameController", BuildGameController);
@@ -271,4 +286,5 @@ void GameBoot::BuildLoginScene() {
     auto* start = GameObject::Create("AuthenticationController")->AddComponent<AuthenticationController>();
     start->_tHud = hud;
     start->gameContainer = container;
+    DeveloperScenes::SpawnTools(); // the developer console, in a developer build only
 }

@@ -58,15 +58,12 @@ void LobbyScene::Build() {
     t->alignment = TextAnchor::MiddleLeft;
     t->text = Describe();
     strip->AddComponent<DeveloperStrip>()->text = t;
-    // Until the story tutorial and the options reach them: the licence for a guest, and the account pane.
+    // Until the story tutorial reaches it: the licence for a guest (the account pane is in the options).
     if (PF_PlayerData::isOffLineMode) {
         Button* licence = PopupLayout::MakeButton("DriverLicense", strip->transform(), {-220, -22}, {420, 48},
                                                   Color(0.2f, 0.6f, 0.3f, 1), "Driver licence");
         licence->onClick.Add([] { KelDialogManager::Instance()->DoShow(DriverLicensePopup::DialogName, {}, true); });
     }
-    Button* account = PopupLayout::MakeButton("Account", strip->transform(), {220, -22}, {420, 48},
-                                              Color(0.3f, 0.4f, 0.6f, 1), "Account");
-    account->onClick.Add([] { KelDialogManager::Instance()->DoShow(AccountPanePopup::DialogName, {}, true); });
 }
 
 void LobbyScene::Register() {

@@ -10,6 +10,8 @@ namespace drift::server {
 const std::string& CloudScriptContext::TitleId() const { return operation.title.TitleId(); }
 bool CloudScriptContext::IsDevelopmentTitle() const { return operation.title.IsDevelopment(); }
 
+bool CloudScriptContext::DeveloperMode() const { return operation.env.developerMode; }
+
 void CloudScriptContext::Log(const std::string& level, const std::string& message, const Json& data) {
     Json entry{{"Level", level}, {"Message", message}};
     if (!data.is_null()) entry["Data"] = data;

@@ -32,6 +32,9 @@ public:
     SqliteConnection& Db() const { return operation.db; }
     const std::string& TitleId() const;
     bool IsDevelopmentTitle() const;
+    // The service runs in developer mode (drift-backend --developer): the developer console's
+    // functions are answered and some per-call limits are lifted.
+    bool DeveloperMode() const;
     const Json& Argument() const { return argument; }
 
     // Adds a log statement {"Level", "Message", "Data"?} to the result.

@@ -1,5 +1,7 @@
 #include "server/EconomyOperations.h"
 
+#include <cctype>
+
 #include "server/ApiError.h"
 #include "server/Catalog.h"
 #include "server/GameFunctions.h"
@@ -104,6 +106,12 @@ Json EconomyOperations::RedeemCoupon(OperationContext& ctx) {
 
 EconomyOperations::CouponGrant EconomyOperations::RedeemCouponCode(SqliteConnection& db, const std::string& playerId,
                                                                    const std::string& code, int64_t now) {
+    // A coupon code is a short word of letters, digits, "-" and "_"; other text (quotes, spaces,
+    // control characters) is no code and never reaches the tables.
+    bool word = !code.empty() && code.size() <= 64;
+    for (char c : code)
+        word = word && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_');
+    if (!word) throw ApiError(ErrorCode::CouponCodeNotFound, "Not a coupon code");
     CouponGrant out;
     std::string itemIds;
     int64_t maxUses = 0, uses = 0;
@@ -148,7 +156,7 @@ Json EconomyOperations::ModifyCurrency(OperationContext& ctx, int sign) {
     int32_t amount = r.Int32("Amount");
     if (amount <= 0) throw InvalidField("Amount", "The Amount field must be a positive number.");
     int32_t before = Wallet::BalanceOf(ctx.db, ctx.playerId, code, ctx.now).value;
-    int32_t after = sign > 0 ? Wallet::ClientGrant(ctx.db, ctx.playerId, code, amount, ctx.now)
+    int32_t after = sign > 0 ? Wallet::ClientGrant(ctx.db, ctx.playerId, code, amount, ctx.now, ctx.env.developerMode)
                              : Wallet::Change(ctx.db, ctx.playerId, code, -static_cast<int64_t>(amount), ctx.now,
                                               "SubtractUserVirtualCurrency");
     return Json{{"Balance", after},

@@ -23,7 +23,8 @@ void GrantCarBundleParts(OperationContext& ctx, const nlohmann::ordered_json& it
 //
 // Garage: "ChangePlayerCar", "ChangePlayerRecord", "UpgradeCar", "EvolutionCar",
 // "GrantLootBoxItem", "GrantEventCar", "BundleCar" (claims a bought car-parts bundle; the parts
-// came with the purchase), "GrantTutorialCar", "CarUpgrade" (development title only).
+// came with the purchase), "GrantTutorialCar", "CarUpgrade" (development title only),
+// "UpdataGarage" (developer mode only).
 void RegisterGarageFunctions(CloudScriptRegistry& registry);
 // Rewards and refunds: "GrantRaceFinishReward", "GrantTicket", "ClaimMissionReward", "Redeem",
 // "GrantTutorialReward", "GrantLvelUpReward", "GrantTournamentReward", "UpdateRankUpReward",

@@ -122,20 +122,24 @@ Json EvolutionCar(CloudScriptContext& ctx) {
     return Json{{"evolutionCar", *car}, {"resultBalance", BalanceResult("GC", balance)}};
 }
 
+constexpr int64_t kUnknownQuantityParts = 5;
+
 void AddParts(Json& car, int64_t parts) { car["partsCount"] = car.value("partsCount", int64_t(0)) + parts; }
 
 // "GrantLootBoxItem": parts of title cars by loot-box quantity id (a car not owned enters at
-// star 0) and gems, each within the per-call maximum of the rules. A call with a roll id is a
-// paid or free loot box and takes the roll rules (LootBoxRolls.h).
+// star 0) and gems, each within the per-call maximum of the rules (lifted in developer mode, for
+// the developer console's car grants, where an unknown quantity id gives 5 parts). A call with a roll id is a paid or free loot box and takes
+// the roll rules (LootBoxRolls.h).
 Json GrantLootBoxItem(CloudScriptContext& ctx) {
     if (HasLootBoxRoll(ctx)) return GrantLootBoxRoll(ctx);
     const std::string fn = "GrantLootBoxItem";
     const Json& items = ArgList(ctx, fn, "ItemIds");
     int64_t gems = ArgInt(ctx, fn, "GemAmount");
     GameRules rules = GameRules::Load(ctx.Db());
-    if (static_cast<int64_t>(items.size()) > rules.lootBoxMaxItems)
+    const bool unlimited = ctx.DeveloperMode();
+    if (!unlimited && static_cast<int64_t>(items.size()) > rules.lootBoxMaxItems)
         Refuse(fn, "at most " + std::to_string(rules.lootBoxMaxItems) + " items in one grant");
-    if (gems < 0 || gems > rules.lootBoxMaxGems)
+    if (gems < 0 || (!unlimited && gems > rules.lootBoxMaxGems))
         Refuse(fn, "\"GemAmount\" must lie within 0 and " + std::to_string(rules.lootBoxMaxGems));
     CarTables tables(ctx);
     StoredGarage garage(ctx);
@@ -146,6 +150,9 @@ Json GrantLootBoxItem(CloudScriptContext& ctx) {
         std::string carId = item["carId"].get<std::string>();
         if (!tables.HasCar(carId)) Refuse(fn, "no car " + carId + " in the car table");
         auto parts = tables.Quantity(item["quantityId"].get<int64_t>());
+        // Developer mode: an id the quantity table lacks counts as the device's default of 5
+        // parts (the developer console grants its cars with quantity id 10).
+        if (!parts && unlimited) parts = kUnknownQuantityParts;
         if (!parts) Refuse(fn, "no loot-box quantity id " + item["quantityId"].dump());
         Json& car = garage.FindOrAdd(carId);
         // A car at its highest star takes no more parts (the game sends its gem value instead).
@@ -282,6 +289,32 @@ Json CarUpgrade(CloudScriptContext& ctx) {
     return car;
 }
 
+// "UpdataGarage" (developer mode only): writes the sent cars ({"carId", "count"}, cars of the
+// car table) into the caller's garage, each at star 1 or more with its four part levels set to
+// `count` (1 to the car's highest level). A refused car writes nothing.
+Json UpdataGarage(CloudScriptContext& ctx) {
+    const std::string fn = "UpdataGarage";
+    if (!ctx.DeveloperMode()) Refuse(fn, "only a service in developer mode has this function");
+    const Json& cars = ArgList(ctx, fn, "carList");
+    CarTables tables(ctx);
+    StoredGarage garage(ctx);
+    for (const auto& item : cars) {
+        if (!item.is_object() || !item.contains("carId") || !item["carId"].is_string() || !item.contains("count") ||
+            !item["count"].is_number_integer())
+            Refuse(fn, "each car is {\"carId\", \"count\"}");
+        const std::string carId = item["carId"].get<std::string>();
+        if (!tables.HasCar(carId)) Refuse(fn, "no car " + carId + " in the car table");
+        const int64_t level = item["count"].get<int64_t>();
+        const int64_t cap = tables.MaxLevel(carId, 3);
+        if (level < 1 || level > cap) Refuse(fn, carId + ": a level lies within 1 and " + std::to_string(cap));
+        Json& car = garage.FindOrAdd(carId);
+        car["star"] = std::max<int64_t>(1, car.value("star", int64_t(0)));
+        for (const char* field : {"lvSpeed", "lvAccel", "lvCharge", "lvTank"}) car[field] = level;
+    }
+    garage.Save();
+    return garage.Record();
+}
+
 } // namespace
 
 void GrantCarBundleParts(OperationContext& ctx, const Json& item, const std::string& catalogVersion) {
@@ -307,6 +340,7 @@ void RegisterGarageFunctions(CloudScriptRegistry& registry) {
     registry.Register("UpgradeCar", &UpgradeCar);
     registry.Register("EvolutionCar", &EvolutionCar);
     registry.Register("GrantLootBoxItem", &GrantLootBoxItem);
+    registry.Register("UpdataGarage", &UpdataGarage);
     registry.Register("GrantEventCar", &GrantEventCar);
     registry.Register("BundleCar", &BundleCar);
     registry.Register("GrantTutorialCar", &GrantTutorialCar);

@@ -38,7 +38,7 @@ std::optional<StatisticRule> Leaderboards::Rule(SqliteConnection& db, const std:
 }
 
 int32_t Leaderboards::Update(SqliteConnection& db, const std::string& playerId, const std::string& statisticName,
-                             int32_t value) {
+                             int32_t value, bool developerMode) {
     auto rule = Rule(db, statisticName);
     if (!rule) {
         ApiError error(ErrorCode::StatisticNotFound, "The title has no statistic " + statisticName);
@@ -64,11 +64,11 @@ int32_t Leaderboards::Update(SqliteConnection& db, const std::string& playerId, 
     };
     // A sum's posted value is its change; any other statistic's change counts from its stored value (0 when new).
     int64_t change = sums ? value : static_cast<int64_t>(value) - old.value_or(0);
-    if (rule->maxStep && (change > *rule->maxStep || change < -*rule->maxStep))
+    if (!developerMode && rule->maxStep && (change > *rule->maxStep || change < -*rule->maxStep))
         refuse("a change of " + std::to_string(change) + " is more than " + std::to_string(*rule->maxStep) +
                " in one update");
     int64_t checked = sums ? next : value;
-    if (checked < rule->min || checked > rule->max)
+    if (!developerMode && (checked < rule->min || checked > rule->max))
         refuse(std::to_string(checked) + " is outside " + std::to_string(rule->min) + " to " + std::to_string(rule->max));
     int32_t stored = Clamp(next);
     if (old && *old == stored) return stored;   // unchanged: keeps its place among ties

@@ -31,9 +31,10 @@ public:
     static std::optional<StatisticRule> Rule(SqliteConnection& db, const std::string& statisticName);
     // Applies one posted value under the statistic's rule; answers the stored value. Refuses an
     // undeclared statistic (StatisticNotFound), and a value out of range or a change beyond the
-    // step (InvalidUserStatistics), before anything is written.
+    // step (InvalidUserStatistics), before anything is written. `developerMode` (the service's own
+    // setting) lifts the range and the step; the statistic must still be declared.
     static int32_t Update(SqliteConnection& db, const std::string& playerId, const std::string& statisticName,
-                          int32_t value);
+                          int32_t value, bool developerMode = false);
     // [{"StatisticName", "Value", "Version"}] (all, or the named ones the player has).
     static Json PlayerStatistics(SqliteConnection& db, const std::string& playerId,
                                  const std::optional<std::vector<std::string>>& names);

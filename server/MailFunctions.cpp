@@ -67,7 +67,8 @@ const Json& Template(const std::string& fn, const DataTableRows& table, int64_t 
 }
 
 // "SdM": the pre-registration mails while the event lasts (each once per player) and the
-// time-reward mail of the clock's slot (once per slot and day).
+// time-reward mail of the clock's slot (once per slot and day). In developer mode any template is
+// delivered, without these rules (the developer console's SendMail).
 Json SdM(CloudScriptContext& ctx) {
     const std::string fn = "SdM";
     const Json& ids = ArgList(ctx, fn, "MailTypeList");
@@ -79,7 +80,9 @@ Json SdM(CloudScriptContext& ctx) {
         const Json& row = Template(fn, table, id);
         int64_t kind = row.value("mailRewardType", 0);
         std::string key = std::to_string(id);
-        if (kind == kPreRegistration) {
+        if (ctx.DeveloperMode()) {
+            // any template, no claim
+        } else if (kind == kPreRegistration) {
             auto end = EventEnd(TitleDataValue(ctx, "GameContents"));
             if (!end || *end < Ticks(ctx.Now())) Refuse(fn, "the pre-registration event is over");
             if (LastClaim(ctx, "ar_mail", key)) Refuse(fn, "pre-registration mail " + key + " was sent");

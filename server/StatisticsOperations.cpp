@@ -60,7 +60,7 @@ Json StatisticsOperations::UpdatePlayerStatistics(OperationContext& ctx) {
         updates.emplace_back(StatisticName(u), u.Int32("Value"));
         u.OptUInt32("Version");
     }
-    for (const auto& [name, value] : updates) Leaderboards::Update(ctx.db, ctx.playerId, name, value);
+    for (const auto& [name, value] : updates) Leaderboards::Update(ctx.db, ctx.playerId, name, value, ctx.env.developerMode);
     return Json::object();
 }
 

@@ -1,6 +1,7 @@
 #include "server/Wallet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "server/ApiError.h"
@@ -138,7 +139,7 @@ void Wallet::Record(SqliteConnection& db, const std::string& playerId, const std
 }
 
 int32_t Wallet::ClientGrant(SqliteConnection& db, const std::string& playerId, const std::string& code, int64_t amount,
-                            int64_t now) {
+                            int64_t now, bool developerMode) {
     auto def = RequireDefinition(db, code);
     int64_t perCall = 0, perDay = 0;
     {
@@ -148,6 +149,14 @@ int32_t Wallet::ClientGrant(SqliteConnection& db, const std::string& playerId, c
                            "The client may not add " + code + "; it is granted by the service", 403);
         perCall = q.Int(0);
         perDay = q.Int(1);
+    }
+    if (developerMode) {
+        // Never past the 32-bit balance the wire carries.
+        int64_t balance = BalanceOf(db, playerId, code, now).value;
+        if (balance + amount > INT32_MAX)
+            throw ApiError(ErrorCode::OverLimit, "Cannot add " + std::to_string(amount) + " " + code +
+                                                     ": the balance would pass " + std::to_string(INT32_MAX));
+        return Change(db, playerId, code, amount, now, kClientGrantReason);
     }
     auto refuse = [&](const std::string& why) {
         ApiError error(ErrorCode::OverLimit, "Cannot add " + std::to_string(amount) + " " + code + ": " + why);

@@ -55,9 +55,10 @@ public:
     // What the client may add itself (AddUserVirtualCurrency) under the title's "ClientGrant" of
     // the code: within its per-call maximum, its total per UTC day (counted from the currency
     // log) and, for a recharging currency, its recharge maximum. Refuses anything else
-    // (APINotEnabledForGameClientAccess, OverLimit) before anything is written.
+    // (APINotEnabledForGameClientAccess, OverLimit) before anything is written. `developerMode`
+    // (the service's own setting) lifts the three limits, never the "ClientGrant" itself.
     static int32_t ClientGrant(SqliteConnection& db, const std::string& playerId, const std::string& code,
-                               int64_t amount, int64_t now);
+                               int64_t amount, int64_t now, bool developerMode = false);
     static constexpr const char* kClientGrantReason = "AddUserVirtualCurrency";
 
     // One row of the currency log, oldest first.

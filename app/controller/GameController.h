@@ -181,8 +181,10 @@ public:
     bool CheckGoRace();
     // The random track only.
     bool CheckRestartRace();
-    // Spends one ticket, then the ranked start (nothing during a race).
+    // Spends one ticket, then the ranked start (nothing during a race). `started` hears whether
+    // the ticket went and the start began.
     void OnClickGoRace();
+    void OnClickGoRace(std::function<void(bool started)> started);
     // The ranked start without a ticket (nothing during a race).
     void OnClickRestartRace();
     // Ranked: "Qx_LeaguePlay", the selected track, type Tournament, 2 laps; the rival the race

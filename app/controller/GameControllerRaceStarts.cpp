@@ -49,11 +49,18 @@ bool GameController::CheckRestartRace() {
     return true;
 }
 
-void GameController::OnClickGoRace() {
-    if (PF_GamePlay::isRaceTime) return;
+void GameController::OnClickGoRace() { OnClickGoRace(nullptr); }
+
+void GameController::OnClickGoRace(std::function<void(bool started)> started) {
+    if (PF_GamePlay::isRaceTime) {
+        if (started) started(false);
+        return;
+    }
     Ref<GameController> self(this);
-    TicketController::UseTicket([self](bool spent) {
-        if (self && spent) self->GoRace();
+    TicketController::UseTicket([self, started](bool spent) {
+        const bool go = self && spent;
+        if (go) self->GoRace();
+        if (started) started(go);
     });
 }
 

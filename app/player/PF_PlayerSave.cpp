@@ -132,7 +132,8 @@ void PF_PlayerData::GetOtherData(const std::string& requestId, const std::vector
 }
 
 void PF_PlayerData::GetUserReplayData(const std::vector<std::string>& keys, const std::string& otherPlayerId,
-                                      std::function<void(const GetUserDataResult&)> callback) {
+                                      std::function<void(const GetUserDataResult&)> callback,
+                                      std::function<void()> failed) {
     GetUserDataRequest request;
     request.PlayFabId = otherPlayerId.empty() ? PlayerId : otherPlayerId;
     request.Keys = keys;
@@ -142,7 +143,10 @@ void PF_PlayerData::GetUserReplayData(const std::vector<std::string>& keys, cons
             PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::GetOtherUserData, MessageDisplayStyle::none);
             if (callback) callback(result);
         },
-        &PF_Bridge::PlayFabErrorCallback);
+        [failed](const BackendError& error) {
+            PF_Bridge::PlayFabErrorCallback(error);
+            if (failed) failed();
+        });
 }
 
 void PF_PlayerData::GetUserInventory(std::function<void(bool)> callback) {

@@ -9,6 +9,8 @@
 #include "app/util/KelConstants.h"
 #include "app/data/DataTable.h"
 #include "app/settings/SystemOption.h"
+#include "app/dialog/GlobalStrings.h"
+#include "platform/l10n/Localization.h"
 #include "backend/data/QV_MissionData.h"
 #include "backend/tools/ShippedDataTable.h"
 #include "platform/core/Core.h"
@@ -258,8 +260,16 @@ TEST_F(DataTableTest, TheShippedTableIsCompleteAndConsistent) {
     }
     for (int type = 0; type <= 6; ++type) EXPECT_NE(data_ItemType::Find(static_cast<Item>(type)), nullptr) << type;
     for (Item type : rewardTypes) EXPECT_NE(data_ItemType::Find(type), nullptr);
-    for (int type = 1; type < 11; ++type)
-        EXPECT_NE(data_LanguageCodeInfo::FindByType(static_cast<SystemOption::LanguageType>(type)), nullptr) << type;
+    // One row per language in type order; its name is the one the string tables and the
+    // native-name map know (the options switch the language by it).
+    ASSERT_EQ(d.languageCodeInfoList.size(), 10u);
+    for (int type = 1; type < 11; ++type) {
+        const data_LanguageCodeInfo* row = data_LanguageCodeInfo::FindByType(static_cast<SystemOption::LanguageType>(type));
+        ASSERT_NE(row, nullptr) << type;
+        EXPECT_EQ(&d.languageCodeInfoList[static_cast<size_t>(type - 1)], row);
+        EXPECT_TRUE(drift::Localization::IsLanguage(row->name)) << row->name;
+        EXPECT_EQ(GlobalStrings::NAME_TO_NATIVE_NAME.count(row->name), 1u) << row->name;
+    }
 
     // Every tip reader finds its rows: the garage banner "Garage", the lobby guide "MainLobby",
     // and the guide's race comments the first "Race" row naming each key (plain "Win" first).

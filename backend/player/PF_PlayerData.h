@@ -209,12 +209,15 @@ public:
     // Another player's user data, handed over whole; nothing stored.
     static void GetOtherData(const std::string& requestId, const std::vector<std::string>& keys,
                              std::function<void(const drift::GetUserDataResult&)> callback);
-    // Recordings of a player (`otherPlayerId` empty: the own): bridge event GetOtherUserData, then the callback.
+    // Recordings of a player (`otherPlayerId` empty: the own): bridge event GetOtherUserData, then the callback;
+    // a failed call goes to the bridge's error handler, then `failed`.
     static void GetUserReplayData(const std::vector<std::string>& keys, const std::string& otherPlayerId,
-                                  std::function<void(const drift::GetUserDataResult&)> callback = nullptr);
+                                  std::function<void(const drift::GetUserDataResult&)> callback = nullptr,
+                                  std::function<void()> failed = nullptr);
     static void GetUserReplayData(const std::string& playFabId, const std::string& replayKey,
-                                  std::function<void(const drift::GetUserDataResult&)> callback = nullptr) {
-        GetUserReplayData(std::vector<std::string>{replayKey}, playFabId, std::move(callback));
+                                  std::function<void(const drift::GetUserDataResult&)> callback = nullptr,
+                                  std::function<void()> failed = nullptr) {
+        GetUserReplayData(std::vector<std::string>{replayKey}, playFabId, std::move(callback), std::move(failed));
     }
     // Reloads balances, recharge times and the inventory; the callback answers whether it did.
     static void GetUserInventory(std::function<void(bool)> callback = nullptr);

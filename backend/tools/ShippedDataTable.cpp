@@ -271,12 +271,13 @@ void AddBattlePass(data_GameData& d) {
 }
 
 void AddLanguages(data_GameData& d) {
+    // `name` is the language's name (the localisation table's and the native-name map's key).
     d.languageCodeInfoList = {
-        {Language::English, "en", "English", "en"},        {Language::Korean, "ko", "한국어", "ko"},
-        {Language::Japanese, "ja", "日本語", "ja"},         {Language::Simplified, "zh-CN", "简体中文", "zh-Hans"},
-        {Language::Traditional, "zh-TW", "繁體中文", "zh-Hant"}, {Language::Russian, "ru", "Русский", "ru"},
-        {Language::French, "fr", "Français", "fr"},        {Language::Spanish, "es", "Español", "es"},
-        {Language::Portuguese, "pt", "Português", "pt"},   {Language::German, "de", "Deutsch", "de"},
+        {Language::English, "en", "English", "en"},         {Language::Korean, "ko", "Korean", "ko"},
+        {Language::Japanese, "ja", "Japanese", "ja"},       {Language::Simplified, "zh-CN", "Simplified", "zh-Hans"},
+        {Language::Traditional, "zh-TW", "Traditional", "zh-Hant"}, {Language::Russian, "ru", "Russian", "ru"},
+        {Language::French, "fr", "French", "fr"},           {Language::Spanish, "es", "Spanish", "es"},
+        {Language::Portuguese, "pt", "Portuguese", "pt"},   {Language::German, "de", "German", "de"},
     };
 }
 

@@ -255,8 +255,9 @@ void CarStatsController::Build(GameObject& root) {
     buttons->_ButtonEvolution = evolution;
     buttons->_imageButtonEvolution = evolution->gameObject()->GetComponent<Image>();
     panel->_buttonController = buttons;
-    panel->tRootHandImprove = PopupLayout::Rect("HandImprove", upgrade->gameObject()->transform(), {40, -30}, {10, 10});
-    panel->tRootHandLevelUp = PopupLayout::Rect("HandLevelUp", evolution->gameObject()->transform(), {40, -30}, {10, 10});
+    // The creation/evolution lessons point at the evolution button, the level-up lesson at the upgrade button.
+    panel->tRootHandImprove = PopupLayout::Rect("HandImprove", evolution->gameObject()->transform(), {40, -30}, {10, 10});
+    panel->tRootHandLevelUp = PopupLayout::Rect("HandLevelUp", upgrade->gameObject()->transform(), {40, -30}, {10, 10});
 }
 
 void CarStatsController::RegisterTemplates() {

@@ -10,11 +10,17 @@
 #include "app/overlay/HudFlow.h"
 #include "app/overlay/SceneFlow.h"
 #include "app/popup/ToastPopup.h"
+#include "app/settings/SystemOption.h"
+#include "app/store/EvolutionPopup.h"
+#include "app/tutorial/TutorialLesson.h"
+#include "app/tutorial/TutorialTouchPopup.h"
 #include "app/store/PF_CloudScript.h"
 #include "app/util/KelConstants.h"
 #include "backend/analytics/MarlAnalytics.h"
 #include "backend/gameplay/PF_GamePlay.h"
 #include "backend/player/PF_PlayerData.h"
+#include "backend/player/TutorialControllerEx.h"
+#include "garage/UpgradePartsPopup.h"
 #include "platform/l10n/Localization.h"
 #include "platform/pool/Pools.h"
 #include "platform/tween/Tween.h"
@@ -22,6 +28,7 @@
 using namespace drift;
 using Types = PF_GamePlay::GameplayEventTypes;
 using Sound = AudioManager::SoundName;
+using SubType = TutorialControllerEx::TutorialSubType;
 
 namespace {
 KelDialogManager* Dialogs() { return KelDialogManager::Instance(); }
@@ -33,6 +40,11 @@ void RequestScene(const std::string& scene, float delay) {
 }
 bool Created(const QV_O_CarItem* car) { return car && car->star >= 1; }
 } // namespace
+
+GarageExController::GuideHooks& GarageExController::Guide() {
+    static GuideHooks hooks;
+    return hooks;
+}
 
 void GarageExController::OnEnable() { SubscribeOwner(this); }
 void GarageExController::OnDisable() { UnsubscribeOwner(this); }
@@ -55,6 +67,7 @@ void GarageExController::OnGameplayEventReceived(GameplayEventTypes type, const 
     case Types::GarageOpenUpgrade: OnOpenUpgradePopup(_nowSelectCar); break;
     case Types::EvolutionStart: HandleCarEvolution(arg); break;
     case Types::TutorialEvolutionStart: HandleTutorialCarEvolution(); break;
+    case Types::TutorialEnterGarage: HandleTutorial(); break;
     default: break; // 40, 46 and 47 change nothing
     }
 }
@@ -111,6 +124,26 @@ void GarageExController::InitScene() {
     } else {
         DoSpawnCar(_carId);
     }
+    StartRoutine(ShowGuideLater());
+}
+
+Routine GarageExController::ShowGuideLater() {
+    co_await RealSeconds(0.3);
+    if (_garageGuide) co_return;
+    const auto* option = dynamic_cast<SystemOption*>(&FrameRateSettings::Current());
+    if (option && option->HideGarageGuide()) co_return;
+    if (PF_PlayerData::PlayerData.tutorial < 12) co_return;
+    if (!_npcGuide && _trRootNpc) _npcGuide = Pools::Spawn(GuidePool, GuideName, &_trRootNpc->transform());
+    if (GameObject* guide = _npcGuide.Get())
+        if (Guide().show) Guide().show(*guide);
+}
+
+void GarageExController::HideGuide() {
+    GameObject* guide = _npcGuide.Get();
+    if (!guide) return;
+    if (Guide().hide) Guide().hide(*guide);
+    Pools::Despawn(guide);
+    _npcGuide = nullptr;
 }
 
 void GarageExController::RefreshCarList() {
@@ -151,14 +184,14 @@ void GarageExController::OnSelectCar(const std::string& carId) {
 void GarageExController::OnOpenUpgradePopup(const std::string& carId) {
     if (!_tCar) return;
     Ref<GarageExController> self(this);
-    Dialogs()->DoShow("UpgradePartsPopup", std::any(carId), true, nullptr, [self](KelDialog*) {
+    Dialogs()->DoShow(UpgradePartsPopup::DialogName, UpgradePartsPopup::PopupData(carId), true, nullptr, [self](KelDialog*) {
         if (self) self->OnCarShowZone(self->_carIdShowZone, true);
     });
 }
 
 void GarageExController::OnOpenEvolution(const std::string& carId) {
     if (!_tCar) return;
-    Dialogs()->DoShow("EvolutionPopup", std::any(carId), true);
+    Dialogs()->DoShow(EvolutionPopup::DialogName, EvolutionPopup::PopupData(carId), true);
 }
 
 void GarageExController::GoLootBox() {
@@ -213,8 +246,83 @@ void GarageExController::HandleTutorialCarEvolution() {
     if (!_evolutionController) return;
     Ref<GarageExController> self(this);
     _evolutionController->StarttutorialEvolution([self] {
-        if (self) self->AfterEvolution();
+        if (!self) return;
+        self->AfterEvolution();
+        self->StartRoutine(self->TutorialAgainLater());
     });
+}
+
+Routine GarageExController::TutorialAgainLater() {
+    co_await UnscaledSeconds(2);
+    HandleTutorial();
+}
+
+// ---- garage lessons ----
+
+void GarageExController::Lesson(int subStep, std::function<void()> next) {
+    if (!TutorialLesson::Open(TutorialControllerEx::SubTypeName(subStep), next) && next) next();
+}
+
+void GarageExController::PointThenTap(bool evolutionButton, std::function<void()> onTap) {
+    if (_carStatsController) {
+        if (evolutionButton) _carStatsController->OnTutorialStartImprove();
+        else _carStatsController->OnTutorialStartLevelUp();
+    }
+    Ref<GarageExController> self(this);
+    TutorialTouchPopup::Show([self, onTap] {
+        if (self && self->_carStatsController) self->_carStatsController->OnTutorialEnd();
+        if (onTap) onTap();
+    });
+}
+
+void GarageExController::HandleTutorial() {
+    QV_PlayerData& record = PF_PlayerData::PlayerData;
+    if (record.tutorial != static_cast<int>(TutorialControllerEx::TutorialType::RaceLobby_1_4_3)) return;
+    const int sub = record.tutorialSub();
+    Ref<GarageExController> self(this);
+    auto openEvolution = [] {
+        Dialogs()->DoShow(EvolutionPopup::DialogName, EvolutionPopup::PopupData(TutorialCar), true);
+    };
+    switch (static_cast<SubType>(sub)) {
+    case SubType::RaceLobby_1_4_3_Garage1:
+        Lesson(sub, [self, openEvolution] {
+            if (!self) return;
+            if (self->_carList) {
+                self->_carList->DoJump(TutorialCar, 1.5f, [self] {
+                    if (self && self->_carList) self->_carList->OnSelectItem(TutorialCar);
+                });
+            }
+            self->PointThenTap(true, openEvolution);
+        });
+        break;
+    case SubType::RaceLobby_1_4_3_Garage1_LevelUp:
+        MarlAnalytics::LogEvent("Qx_tuto_7");
+        if (_carList) _carList->OnUseCar(TutorialCar);
+        Lesson(sub, [self] {
+            if (!self) return;
+            self->PointThenTap(false, [] {
+                PF_PlayerData::PlayerData.tutorialSub(static_cast<int>(SubType::RaceLobby_1_4_3_Garage1_LevelUp_Info));
+                Dialogs()->DoShow(UpgradePartsPopup::DialogName, UpgradePartsPopup::PopupData(TutorialCar), true);
+            });
+        });
+        break;
+    case SubType::RaceLobby_1_4_3_Garage1_Improve:
+        MarlAnalytics::LogEvent("Qx_tuto_8");
+        Lesson(sub, [self, openEvolution] {
+            if (!self) return;
+            self->PointThenTap(true, [openEvolution] {
+                openEvolution();
+                PF_PlayerData::PlayerData.tutorialSub(static_cast<int>(SubType::RaceLobby_1_4_3_Garage1_Improve_Info));
+            });
+        });
+        break;
+    case SubType::RaceLobby_1_4_3_Garage2:
+        MarlAnalytics::LogEvent("Qx_tuto_9");
+        TutorialChannel::RaiseGameplayEvent(Types::TutorialComplete, std::to_string(record.tutorial));
+        Lesson(sub, [] { RequestScene("ScMainLobby", 0.5f); });
+        break;
+    default: break; // 23, 25 and the rest: nothing
+    }
 }
 
 void GarageExController::AfterEvolution() {
@@ -245,6 +353,7 @@ void GarageExController::HandleRequestLeaveGarage() {
         if (!self) return;
         if (PF_PlayerData::isOffLineMode) {
             if (QV_O_CarItem* car = PF_PlayerData::GetCarItem(self->_nowSelectCar)) PF_PlayerData::ChangePlayerCarOffline(*car);
+            self->HideGuide();
             self->GotoLobby();
             return;
         }
@@ -260,6 +369,7 @@ void GarageExController::HandleRequestLeaveGarage() {
             self->UpdatePlayerCar(chosen, false, toLobby);
         }
         PF_PlayerData::garageManager.UpdateData();
+        self->HideGuide();
     };
     if (HudFlow* hud = HudFlow::Current()) hud->DoHide(0.7f, hidden, false);
     else hidden();

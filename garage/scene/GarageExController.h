@@ -19,6 +19,18 @@ class GarageExController : public drift::Component, public GameplayChannel<Garag
 public:
     static constexpr const char* CarPool = "GameCar";
     static constexpr float RotateSpeed = 200; // degrees per second of scaled time
+    static constexpr const char* TutorialCar = "car_033";
+    static constexpr const char* GuidePool = "CommonUI";
+    static constexpr const char* GuideName = "NpcGuidePanel";
+
+    // The guide character's panel belongs to the lobby's layer: the composition root installs
+    // how a spawned "NpcGuidePanel" is shown (contents Garage, animation Normal, no data, start
+    // animation) and hidden. Unset, a spawned panel stays as it is.
+    struct GuideHooks {
+        std::function<void(drift::GameObject&)> show;
+        std::function<void(drift::GameObject&)> hide;
+    };
+    static GuideHooks& Guide();
 
     drift::Ref<drift::GameObject> _tHUD, _trRootCar, _trRootObject, _trRootNpc;
     drift::Ref<drift::GameObject> _tCar;
@@ -27,6 +39,8 @@ public:
     drift::Ref<EvolutionController> _evolutionController;
     drift::Ref<GarageExUpgradeWorking> _garageExUpgradeWorking;
     drift::RoutineHandle _IERotatePlatform;
+    drift::Ref<drift::GameObject> _garageGuide; // a guide panel placed in the scene (usually none)
+    drift::Ref<drift::GameObject> _npcGuide;    // the guide panel this controller spawned
 
     std::string _carIdShowZone;
     std::string _carId;
@@ -47,6 +61,8 @@ public:
     void RequestGarageInfo();
     void HandleCarEvolution(const std::string& carId);
     void HandleTutorialCarEvolution();
+    // The garage lessons of main tutorial step 6, by sub-step (21, 22, 24, 26; others nothing).
+    void HandleTutorial();
 
     // The carousel's view callback: drops the car onto the turntable and shows its stats.
     void DoSpawnCar(const std::string& carId);
@@ -75,4 +91,10 @@ private:
     drift::Routine RotatePlatform();
     drift::Routine RefreshLater();
     drift::Routine IETestUpgradeEffect();
+    drift::Routine ShowGuideLater();
+    drift::Routine TutorialAgainLater();
+    void HideGuide();
+    // The lesson of a sub-step, then `next`; without a lesson row `next` runs at once.
+    void Lesson(int subStep, std::function<void()> next);
+    void PointThenTap(bool evolutionButton, std::function<void()> onTap);
 };

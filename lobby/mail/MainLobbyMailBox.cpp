@@ -58,9 +58,11 @@ void MainLobbyMailListItem::UpdateData(const QV_Mail& mail) {
         if (auto it = names.find(info->rewardSubId); it != names.end()) carName = it->second;
         line = Localization::Format(format, carName, count);
         value = std::to_string(count);
+        if (Image* icon = _imageRewardIcon.Get()) icon->SetSprite(atlasCar, carName);
     } else {
         line = Localization::Format(format, Localization::Translate(itemType->nameAlias), amount);
         value = std::to_string(amount);
+        if (Image* icon = _imageRewardIcon.Get()) icon->SetSprite(atlasShop, itemType->res);
     }
     if (Text* t = _textMsgAlias.Get()) t->text = line;
     if (Text* t = _textRewardValue.Get()) t->text = value;

@@ -2,6 +2,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/dialog/KelDialog.h"
 #include "backend/data/QV_MailBox.h"
@@ -18,7 +19,8 @@ class PF_MailManager;
 class MainLobbyMailListItem : public drift::CellView {
 public:
     drift::Ref<drift::Text> _textMsgAlias, _textMailRewardType, _textRewardValue, _textLeftTime;
-    drift::Ref<drift::Image> _imageRewardIcon;
+    drift::Ref<drift::Image> _imageRewardIcon;   // the car's picture, or the item type's from the shop atlas
+    std::string atlasShop = "Shop", atlasCar = "Car";
     std::function<void(int seq)> onClickCell;
     QV_Mail _mailData;
 

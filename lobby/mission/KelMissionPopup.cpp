@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/audio/AudioManager.h"
+#include "app/controller/GameController.h"
 #include "app/dialog/DialogRegistry.h"
 #include "app/dialog/KelDialogManager.h"
 #include "app/economy/PF_MissionManager.h"
@@ -10,6 +11,8 @@
 #include "app/overlay/HudFlow.h"
 #include "app/player/KelMission.h"
 #include "app/popup/PopupLayout.h"
+#include "app/store/PF_GameData.h"
+#include "app/util/KelConstants.h"
 #include "backend/analytics/MarlAnalytics.h"
 #include "backend/data/QV_Data.h"
 #include "backend/data/data_GameData.h"
@@ -42,15 +45,64 @@ void MissionListItem::UpdateData(const QV_MissionData& missionData) {
     _isReceived = missionData.receivedMission != 0;
     _isFull = !_isReceived && _value >= _qualify;
     _reward = row->id == 1 ? QV_Data::instance().GetLBCount(row->reward) : row->reward;
+    if (Image* icon = _imageIcon.Get()) icon->SetSprite(_spriteAtlasIcon, row->icon);
     if (Text* t = _textMissionName.Get()) t->text = Localization::Translate(row->alias);
     if (Text* t = _textMissionDesc.Get()) t->text = Localization::Translate(row->desc);
     if (Text* t = _textMissionValue.Get()) t->text = NumberFormat::General(_value) + "/" + NumberFormat::General(_qualify);
     if (Text* t = _textReward.Get()) t->text = NumberFormat::Format(_reward, "X #,##0");
+    SetRewardIcon(*row);
     if (GameObject* mark = _goCompleted.Get()) mark->SetActive(_isReceived);
     _gaugeFillAmount = _qualify == 0 ? 0 : std::min(1.0f, _value / _qualify);
-    if (GameObject* gauge = _rtImageGauge.Get())
-        gauge->EnsureRectTransform().sizeDelta = Vector2(MAX_GAUGE_SIZE * _gaugeFillAmount, 40);
+    if (_coGauge.IsRunning()) StopRoutine(_coGauge);
+    if (!_isReceived) {
+        if (GameObject* button = _goCliamButton.Get()) button->SetActive(false);
+        if (gameObject()->activeInHierarchy()) {
+            _coGauge = StartRoutine(IEGauge());
+            return;
+        }
+    }
+    SetGauge(MAX_GAUGE_SIZE * _gaugeFillAmount);
     if (GameObject* button = _goCliamButton.Get()) button->SetActive(_isFull);
+}
+
+void MissionListItem::SetGauge(float width) {
+    if (GameObject* gauge = _rtImageGauge.Get()) gauge->EnsureRectTransform().sizeDelta = Vector2(width, 40);
+}
+
+void MissionListItem::SetRewardIcon(const data_MissionInfo& row) {
+    Image* icon = _imageRewardIcon.Get();
+    if (!icon) return;
+    const auto type = static_cast<data_ItemType::Type>(row.rewardType);
+    if (type == data_ItemType::Type::Car) {
+        GameController* app = GameController::Instance();
+        const data_TrackInfo* track = app ? app->GetTrackInfo(app->RallyKey()) : nullptr;
+        const UB_TrackInfo* quest = track ? PF_GameData::FindTrackInfo(track->id) : nullptr;
+        if (!quest) return;
+        icon->SetSprite(_spriteAtlasCar, KelConstants::GetCarName(quest->qCar));
+    } else if (const data_ItemType* item = data_ItemType::Find(type)) {
+        icon->SetSprite(_spriteAtlasShop, item->res);
+    } else {
+        return;
+    }
+    icon->SetNativeSize();
+}
+
+Routine MissionListItem::IEGauge() {
+    float progress = 0;
+    SetGauge(0);
+    while (progress < MAX_ANITIME) {
+        co_await NextFrame();
+        progress += Time::deltaTime();
+        // The last frame may step past 0.7 s: the gauge stops at its fill.
+        SetGauge(std::min(MAX_GAUGE_SIZE, MAX_GAUGE_SIZE * _gaugeFillAmount * std::min(progress, MAX_ANITIME) / MAX_ANITIME));
+    }
+    if (_isFull)
+        if (UIShinyEffect* shine = _shinyEffectProgress.Get()) shine->Play(SHINE_TIME);
+    co_await Seconds(SHINE_TIME);
+    if (_isFull) {
+        if (GameObject* button = _goCliamButton.Get()) button->SetActive(true);
+        if (UIShinyEffect* shine = _shinyEffectButton.Get()) shine->Play(SHINE_TIME);
+    }
 }
 
 void MissionListItem::RefreshCellView() {
@@ -153,24 +205,36 @@ void KelMissionPopup::Refresh() {
 
 namespace {
 void BuildMissionRow(GameObject& root) {
+    constexpr float gaugeWidth = MissionListItem::MAX_GAUGE_SIZE;
     root.EnsureRectTransform().sizeDelta = Vector2(1000, 150);
     auto* row = root.AddComponent<MissionListItem>();
     GameObject* content = PopupLayout::Rect("Content", root.transform(), {0, 0}, {1000, 140});
     content->AddComponent<Image>()->color = Color(0.12f, 0.14f, 0.2f, 0.9f);
-    row->_textMissionName = PopupLayout::Label("Name", content->transform(), {-200, 40}, {560, 50}, 34, Color::white());
-    row->_textMissionDesc = PopupLayout::Label("Desc", content->transform(), {-200, -5}, {560, 40}, 26, Color::white());
-    GameObject* gauge = PopupLayout::Rect("Gauge", content->transform(), {-200, -45}, {0, 40});
+    row->_imageIcon = PopupLayout::Rect("Icon", content->transform(), {-440, 0}, {100, 100})->AddComponent<Image>();
+    row->_textMissionName = PopupLayout::Label("Name", content->transform(), {-120, 40}, {500, 50}, 34, Color::white());
+    row->_textMissionDesc = PopupLayout::Label("Desc", content->transform(), {-120, 0}, {500, 40}, 26, Color::white());
+    // The gauge fills its track from the left edge; the progress shine crosses the whole track.
+    GameObject* track = PopupLayout::Rect("GaugeTrack", content->transform(), {-15, -45}, {gaugeWidth, 40});
+    track->AddComponent<Image>()->color = Color(0.2f, 0.22f, 0.28f, 1);
+    GameObject* gauge = PopupLayout::Rect("Gauge", track->transform(), {-gaugeWidth / 2, 0}, {0, 40});
+    gauge->EnsureRectTransform().pivot = Vector2(0, 0.5f);
     gauge->AddComponent<Image>()->color = Color(0.3f, 0.8f, 0.3f, 1);
     row->_rtImageGauge = gauge;
-    row->_textMissionValue = PopupLayout::Label("Value", content->transform(), {-200, -45}, {300, 40}, 26, Color::white());
-    row->_textReward = PopupLayout::Label("Reward", content->transform(), {250, 30}, {260, 50}, 30, Color::white());
-    row->_goCompleted = PopupLayout::Label("Completed", content->transform(), {380, 0}, {200, 60}, 30, Color::white())
+    row->_shinyEffectProgress = track->AddComponent<UIShinyEffect>();
+    row->_textMissionValue = PopupLayout::Label("Value", track->transform(), {0, 0}, {300, 40}, 26, Color::white());
+    // The reward icon keeps its picture's own size; its holder scales it to the row.
+    GameObject* holder = PopupLayout::Rect("RewardIconHolder", content->transform(), {180, 30}, {64, 64});
+    holder->transform().SetLocalScale({0.5f, 0.5f, 1});
+    row->_imageRewardIcon = PopupLayout::Rect("RewardIcon", holder->transform(), {0, 0}, {128, 128})->AddComponent<Image>();
+    row->_textReward = PopupLayout::Label("Reward", content->transform(), {270, 30}, {160, 50}, 30, Color::white());
+    row->_goCompleted = PopupLayout::Label("Completed", content->transform(), {420, 15}, {150, 60}, 30, Color::white())
                             ->gameObject();
     row->_goCompleted->SetActive(false);
-    Button* claim = PopupLayout::MakeButton("Claim", content->transform(), {380, -30}, {200, 64},
+    Button* claim = PopupLayout::MakeButton("Claim", content->transform(), {420, 15}, {150, 64},
                                             Color(0.9f, 0.6f, 0.1f, 1), "Claim");
     claim->onClick.Add(row, &MissionListItem::OnClickClaim);
     row->_goCliamButton = claim->gameObject();
+    row->_shinyEffectButton = claim->gameObject()->AddComponent<UIShinyEffect>();
     claim->gameObject()->SetActive(false);
 }
 } // namespace

@@ -2,25 +2,35 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/dialog/KelDialog.h"
 #include "backend/data/QV_MissionData.h"
+#include "backend/data/data_GameData.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CellView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RecyclingScroller.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIShinyEffect.h"
 
-// One row of the daily missions list: name, description, progress gauge and value, reward,
-// the completed mark and the claim button (shown while complete and not yet claimed).
+// One row of the daily missions list: icon, name, description, progress gauge and value,
+// reward and its icon, the completed mark and the claim button (shown while complete and not
+// yet claimed). On screen, an unclaimed mission's gauge fills over 0.7 s; a complete one then
+// shines its gauge, and 0.5 s later shows its claim button with a shine.
 class MissionListItem : public drift::CellView {
 public:
     static constexpr float MAX_GAUGE_SIZE = 730;
+    static constexpr float MAX_ANITIME = 0.7f;
+    static constexpr float SHINE_TIME = 0.5f;
 
     drift::Ref<drift::Text> _textMissionName, _textMissionDesc, _textMissionValue, _textReward;
     drift::Ref<drift::GameObject> _goCompleted, _goCliamButton, _rtImageGauge;
+    drift::Ref<drift::Image> _imageIcon, _imageRewardIcon;
+    drift::Ref<drift::UIShinyEffect> _shinyEffectButton, _shinyEffectProgress;
+    std::string _spriteAtlasIcon = "Icon", _spriteAtlasCar = "Car", _spriteAtlasShop = "Shop";
     std::function<void(int missionId)> onMissionClickEvent;
     int _type = 0, _id = 0, _reward = 0;
     float _value = 0, _qualify = 0, _gaugeFillAmount = 0;
@@ -33,6 +43,15 @@ public:
     void RefreshCellView() override;
     // The claim button: hides itself and reports the mission.
     void OnClickClaim();
+    bool IsGaugeRunning() const { return _coGauge.IsRunning(); }
+
+private:
+    void SetGauge(float width);
+    // A Car reward shows the quest car of the track of the day (kept when that track has no
+    // title record); any other the item type's picture from the shop atlas.
+    void SetRewardIcon(const data_MissionInfo& row);
+    drift::Routine IEGauge();
+    drift::RoutineHandle _coGauge;
 };
 
 // The recycling list over the mission manager's working list, by mission id.

@@ -1,6 +1,7 @@
 // The review prompt and the FAQ on the dialog stack, frames stepped on the fake clock: the
 // prompt's race-count stages and its one-day window, its three answers; the FAQ's measured
 // cell sizes, one open answer at a time, the view kept on its entry, "scene_faq".
+#include <filesystem>
 #include <string>
 
 #include "app/controller/GameController.h"
@@ -13,6 +14,9 @@
 #include "lobby/help/ReviewPopup.h"
 #include "app/popup/TermsOfUsePopup.h"
 #include "app/settings/WebLinks.h"
+#include "platform/fs/Folders.h"
+#include "platform/json/JsonRecord.h"
+#include "platform/prefs/KeyedSaveFile.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/standins/AnalyticsRecorder.h"
 #include "platform/time/Clock.h"
@@ -245,6 +249,30 @@ TEST_F(HelpDialogsTest, TheTermsNeedEveryTickByLanguageThenStoreTheAgreementAndC
         EXPECT_EQ(agreed, 1);
         EXPECT_TRUE(continued);
     }
+}
+
+TEST_F(HelpDialogsTest, AnIncompleteTermsAssetShowsNothingAndNeverContinues) {
+    TermsOfUsePopup::RegisterTemplate();
+    // A content folder of the test's own holding the terms asset.
+    const std::filesystem::path shipped = Folders::ContentRoot();
+    Folders::SetContentRoot(dataFolder.path() / "content");
+    const std::filesystem::path file = KeyedSaveFile::PathOf(TermsOfUsePopup::TERMS_FILE, SaveLocation::Resources);
+    std::filesystem::create_directories(file.parent_path());
+    auto write = [&](const TermsData& terms) {
+        ASSERT_TRUE(KeyedSaveFile::Save(TermsOfUsePopup::TERMS_KEY, DumpJson(ToJson(terms)), file.string()).Ok());
+    };
+    int continued = 0;
+    write({"KR terms", "EN terms", "KR privacy", "", "GDPR"}); // no English privacy text
+    TermsOfUsePopup::DoCheckTermsOfUsePopup([&] { ++continued; });
+    StepReal(4);
+    EXPECT_FALSE(IsOpen(TermsOfUsePopup::DialogName));
+    EXPECT_EQ(continued, 0);
+    write({"KR terms", "EN terms", "KR privacy", "EN privacy", "GDPR"});
+    TermsOfUsePopup::DoCheckTermsOfUsePopup([&] { ++continued; });
+    StepReal(4);
+    EXPECT_TRUE(IsOpen(TermsOfUsePopup::DialogName)) << "the complete asset shows";
+    EXPECT_EQ(continued, 0) << "continues only on agreement";
+    Folders::SetContentRoot(shipped);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "backend/player/TutorialControllerEx.h"
 #include "lobby/hud/TopHudFlow.h"
 #include "lobby/hud/TopHudManager.h"
+#include "lobby/mail/MainLobbyMailBox.h"
+#include "lobby/mission/KelMissionPopup.h"
 #include "platform/core/SceneManager.h"
 #include "platform/device/Device.h"
 #include "platform/l10n/Localization.h"
@@ -29,7 +31,8 @@ struct StandIn : KelDialog {
     void OnSet(const std::any& value) override { data = value; }
 };
 
-// The main lobby with the top HUD and stand-in screens under the names the handlers open.
+// The main lobby with the top HUD, the real missions and mailbox pages, and stand-in screens
+// under the other names the handlers open.
 class LobbyActionsTest : public EconomyWorld {
 protected:
     void SetUp() override {
@@ -38,13 +41,16 @@ protected:
         SceneManager::LoadScene("ScMainLobby");
         HudFlow::SetCurrent(std::make_shared<TopHudFlow>());
         const std::vector<std::pair<const char*, Kind>> screens = {
-            {"RallyInfoPopup", Kind::PageRallyInfo}, {"TicketShopPopup", Kind::Popup}, {"MainLobbyMailBox", Kind::Page},
-            {"KelMission", Kind::PageMission},       {"LootBoxExPopup", Kind::PageLootBox}, {"LobbyEventPopup", Kind::Popup},
+            {"RallyInfoPopup", Kind::PageRallyInfo}, {"TicketShopPopup", Kind::Popup},
+            {"LootBoxExPopup", Kind::PageLootBox},   {"LobbyEventPopup", Kind::Popup},
             {"BattlePassPopup", Kind::Popup},        {"RaceLobbyPopup", Kind::PageRaceLobby}, {"DriftShop", Kind::PageShop},
             {"PlayerInfoPopup", Kind::Popup},        {"OptionPopup", Kind::Popup},
             {"MissionRewardPopup", Kind::Popup}};
         for (const auto& [name, kind] : screens)
             DialogRegistry::Register(name, [kind](GameObject& root) { root.AddComponent<StandIn>()->SetDialogType(kind); });
+        // The lobby's own missions and mailbox pages.
+        KelMissionPopup::RegisterTemplates();
+        MainLobbyMailBox::RegisterTemplates();
         NetWorkErrorToastPopup::RegisterTemplate();
         Engine::StepFrame();
     }

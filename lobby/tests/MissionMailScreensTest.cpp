@@ -3,14 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "app/data/DataTable.h"
 #include "app/economy/PF_MailManager.h"
 #include "app/economy/PF_MissionManager.h"
 #include "app/overlay/HudFlow.h"
+#include "app/store/PF_GameData.h"
 #include "app/tests/EconomyFixture.h"
 #include "lobby/hud/TopHudFlow.h"
 #include "lobby/mail/MainLobbyMailBox.h"
 #include "lobby/mission/KelMissionPopup.h"
+#include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
+#include "backend/data/QV_Data.h"
 #include "platform/l10n/Localization.h"
 
 using namespace drift;
@@ -73,10 +77,92 @@ protected:
             if (cell->_type == id) return cell;
         return nullptr;
     }
+    // Frames until no row's gauge runs (0.7 s of fill, then 0.5 s to the claim button).
+    KelMissionPopup* Settled(KelMissionPopup* page) {
+        for (int i = 0; page && i < 120; ++i) {
+            bool running = false;
+            for (auto* cell : Cells<MissionListItem>(page)) running = running || cell->IsGaugeRunning();
+            if (!running) break;
+            Engine::StepFrame();
+        }
+        return page;
+    }
+    KelMissionPopup* OpenMissions() {
+        return Settled(OpenPage<KelMissionPopup>(&GameController::OnClickMission, "KelMission"));
+    }
 };
 
+TEST_F(MissionScreenTest, OnScreenTheGaugeFillsThenShinesAndTheClaimButtonFollowsWithItsShine) {
+    table.missionInfoList[1].icon = "Icon_Drift";
+    table.itemTypeList[2].res = "Icon_Gold";
+    GameController::Instance()->OnClickMission();
+    MissionListItem* drift = nullptr;
+    for (int i = 0; i < 60 && !(drift && drift->IsGaugeRunning()); ++i) {
+        Engine::StepFrame();
+        drift = IsOpen("KelMission") ? Cell(manager->GetDialog("KelMission")->GetComponent<KelMissionPopup>(), 2) : nullptr;
+    }
+    ASSERT_TRUE(drift && drift->IsGaugeRunning());
+    EXPECT_EQ(drift->_textMissionValue->text, "3/3");
+    EXPECT_EQ(drift->_imageIcon->sprite->name(), "Icon_Drift");
+    EXPECT_EQ(drift->_imageIcon->sprite->atlasName(), "Icon");
+    EXPECT_EQ(drift->_imageRewardIcon->sprite->name(), "Icon_Gold");
+    EXPECT_EQ(drift->_imageRewardIcon->sprite->atlasName(), "Shop");
+    RectTransform& gauge = drift->_rtImageGauge->EnsureRectTransform();
+    EXPECT_LT(gauge.sizeDelta.x, 730 * 0.05f);
+    EXPECT_FALSE(drift->_goCliamButton->activeSelf());
+    // 0.7 s: the full gauge, 730 by 40, and the progress shine.
+    std::vector<float> widths;
+    while (gauge.sizeDelta.x < 730 && widths.size() < 60) {
+        Engine::StepFrame();
+        widths.push_back(gauge.sizeDelta.x);
+    }
+    EXPECT_GE(widths.size(), 41u);
+    EXPECT_LE(widths.size(), 43u);
+    EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()));
+    EXPECT_EQ(gauge.sizeDelta, Vector2(730, 40));
+    EXPECT_TRUE(drift->_shinyEffectProgress->isPlaying());
+    EXPECT_FALSE(drift->_shinyEffectButton->isPlaying());
+    // 0.5 s later the claim button, with its own shine.
+    Engine::StepFrames(28);
+    EXPECT_FALSE(drift->_goCliamButton->activeSelf());
+    Engine::StepFrames(3);
+    EXPECT_TRUE(drift->_goCliamButton->activeSelf());
+    EXPECT_TRUE(drift->_shinyEffectButton->isPlaying());
+    EXPECT_EQ(drift->_shinyEffectProgress->playCount(), 1);
+    // An unfinished mission fills to its share and never shines nor offers a claim.
+    MissionListItem* all = Cell(manager->GetDialog("KelMission")->GetComponent<KelMissionPopup>(), 1);
+    EXPECT_EQ(all->_rtImageGauge->EnsureRectTransform().sizeDelta, Vector2(0, 40));
+    EXPECT_EQ(all->_shinyEffectProgress->playCount(), 0);
+    EXPECT_FALSE(all->_goCliamButton->activeSelf());
+}
+
+TEST_F(MissionScreenTest, ACarRewardShowsTheQuestCarOfTheTrackOfTheDay) {
+    constexpr int Car = 1;
+    table.missionInfoList[2].rewardType = Car;
+    data_TrackInfo track;
+    track.id = 0;
+    DataTable::Instance()->data.trackInfoList = {track};
+    GameController::Instance()->DoUpdateRallyNumber(5);   // one track: the track of the day is 0
+    UB_TrackInfo quest;
+    quest.id = 0;
+    quest.qCar = "car_007";
+    PF_GameData::TrackInfoList = {quest};
+    table.carInfoDictionary.carIdToName = {{"car_007", "Car07"}};
+    DataTable::Instance()->data.carInfoDictionary.carIdToName = table.carInfoDictionary.carIdToName;
+    KelMissionPopup* page = OpenMissions();
+    ASSERT_NE(page, nullptr);
+    Image* icon = Cell(page, 3)->_imageRewardIcon.Get();
+    ASSERT_TRUE(icon->sprite);
+    EXPECT_EQ(icon->sprite->atlasName(), "Car");
+    EXPECT_EQ(icon->sprite->name(), "Car07");
+    // Without the title record of that track the icon stays as it was.
+    PF_GameData::TrackInfoList.clear();
+    Cell(page, 3)->RefreshCellView();
+    EXPECT_EQ(icon->sprite->name(), "Car07");
+}
+
 TEST_F(MissionScreenTest, OneByOneThenAllAndTheCloseLeavesTheServiceHoldingIt) {
-    auto* page = OpenPage<KelMissionPopup>(&GameController::OnClickMission, "KelMission");
+    auto* page = OpenMissions();
     ASSERT_NE(page, nullptr);
     auto cells = Cells<MissionListItem>(page);
     ASSERT_EQ(cells.size(), 3u);
@@ -101,6 +187,7 @@ TEST_F(MissionScreenTest, OneByOneThenAllAndTheCloseLeavesTheServiceHoldingIt) {
 
     page->OnClickAllReceive();   // table order: mission 1 is still 1 of 2, then mission 3
     Engine::StepFrames(5);
+    Settled(page);
     EXPECT_TRUE(Cell(page, 3)->_isReceived);
     EXPECT_FALSE(Cell(page, 1)->_isReceived);
     EXPECT_TRUE(page->_isAllReceive) << "mission 1 became complete";
@@ -120,14 +207,14 @@ TEST_F(MissionScreenTest, OneByOneThenAllAndTheCloseLeavesTheServiceHoldingIt) {
     for (const auto& mission : SavedRecord().missionList) EXPECT_EQ(mission.receivedMission, 1) << mission.id;
 
     // Reopened: the same dialog object shows the new working list.
-    page = OpenPage<KelMissionPopup>(&GameController::OnClickMission, "KelMission");
+    page = OpenMissions();
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->_isAllReceive);
     EXPECT_TRUE(Cell(page, 3)->_goCompleted->activeSelf());
 }
 
 TEST_F(MissionScreenTest, AFailedSaveAtTheCloseRestoresTheRecordAndPaysNothing) {
-    auto* page = OpenPage<KelMissionPopup>(&GameController::OnClickMission, "KelMission");
+    auto* page = OpenMissions();
     ASSERT_NE(page, nullptr);
     Cell(page, 3)->OnClickClaim();
     Engine::StepFrames(5);
@@ -138,7 +225,7 @@ TEST_F(MissionScreenTest, AFailedSaveAtTheCloseRestoresTheRecordAndPaysNothing) 
     EXPECT_EQ(ServiceBalance("GC"), 0);
 
     // The next visit starts from the restored record: the mission can still be claimed.
-    page = OpenPage<KelMissionPopup>(&GameController::OnClickMission, "KelMission");
+    page = OpenMissions();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(Cell(page, 3)->_goCliamButton->activeSelf());
 }
@@ -179,8 +266,12 @@ protected:
 };
 
 TEST_F(MailScreenTest, CellsReadOneThenAllAndTheCloseGrantsOnlyAfterTheRemoval) {
+    table.itemTypeList[1].res = "Icon_Gem";
     auto* page = OpenPage<MainLobbyMailBox>(&GameController::OnClickMailBox, "MainLobbyMailBox");
     ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Cell(page, 4)->_imageRewardIcon->sprite);
+    EXPECT_EQ(Cell(page, 4)->_imageRewardIcon->sprite->atlasName(), "Shop");
+    EXPECT_EQ(Cell(page, 4)->_imageRewardIcon->sprite->name(), "Icon_Gem");
     EXPECT_EQ(ShownSeqs(page), (std::vector<int>{2, 3, 4})) << "the expired mail is not listed";
     EXPECT_FALSE(page->_goTextNoMail->activeSelf());
     EXPECT_EQ(Cell(page, 4)->_textRewardValue->text, "300");
@@ -227,6 +318,46 @@ TEST_F(MailScreenTest, AFailedRemovalAtTheCloseGrantsNothing) {
     EXPECT_EQ(Sent(before), (Strings{"ExecuteCloudScript RmM"}));
     EXPECT_EQ(ServiceBalance("GC"), 0);
     EXPECT_TRUE(StoredEvents().empty());
+}
+
+TEST_F(MailScreenTest, TheSenderLineOfEachKindAndACarMail) {
+    table.itemTypeList[0] = {data_ItemType::Type::Car, "CA", "", "", "", ""};
+    table.carInfoDictionary.carIdToName = {{"car_007", "Car07"}};
+    data_MailInfo car;
+    car.id = 9;
+    car.rewardType = data_ItemType::Type::Car;
+    car.amount = 3;   // a quantity id
+    car.rewardSubId = "car_007";
+    table.mailInfoList.push_back(car);
+    auto* cell = Resources::Load("Prefabs/Lobby/MainLobbyMailListItem")->Instantiate()->GetComponent<MainLobbyMailListItem>();
+    ASSERT_NE(cell, nullptr);
+    const std::int64_t now = GameController::ServerTime();
+    using Kind = data_MailInfo::MailRewardType;
+    struct Case {
+        Kind kind;
+        std::string alias, sender;
+    };
+    const std::vector<Case> cases = {
+        {Kind::None, "", ""},
+        {Kind::None, "Mail/str_MailRewardTypeAR", Localization::Translate("Mail/str_MailRewardTypeAR")},
+        {Kind::Victory, "Mail/str_MailRewardTypeAR", Localization::Translate("Mail/str_MailRewardTypeVictory")},
+        {Kind::TimeReward, "", Localization::Translate("Mail/str_MailRewardTypeTimeReward")},
+        {Kind::AR, "", Localization::Translate("Mail/str_MailRewardTypeAR")},
+        {Kind::CS, "", Localization::Translate("Mail/str_MailRewardTypeCS")},
+        {Kind::CS, "Mail/str_MailRewardTypeAR", Localization::Translate("Mail/str_MailRewardTypeAR")},
+    };
+    for (const Case& c : cases) {
+        table.mailInfoList[0].mailRewardType = c.kind;
+        cell->UpdateData({1, 1, now, 0, c.alias});
+        EXPECT_EQ(cell->_textMailRewardType->text, c.sender) << static_cast<int>(c.kind) << " " << c.alias;
+    }
+    // A car mail: its amount is a quantity id, shown as the parts count, with the car's picture.
+    cell->UpdateData({2, 9, now, 0, ""});
+    const int count = QV_Data::instance().GetLBCount(3);
+    EXPECT_EQ(cell->_textRewardValue->text, std::to_string(count));
+    EXPECT_EQ(cell->_textMsgAlias->text, Localization::Format(Localization::Translate("Mail/str_RewardCar"), "Car07", count));
+    EXPECT_EQ(cell->_imageRewardIcon->sprite->atlasName(), "Car");
+    EXPECT_EQ(cell->_imageRewardIcon->sprite->name(), "Car07");
 }
 
 TEST(MailLeftTime, ANegativeTimeReadsZero) {

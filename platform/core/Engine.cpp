@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/core/DebugDraw.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
@@ -283,14 +284,19 @@ void Engine::DestroyNow(GameObject* g) {
     if (!g || !g->Life()->alive) return;
     std::vector<GameObject*> tree;
     CollectTree(g, tree);
+    // The whole tree is marked first: a handler below sees none of it alive (a parent's
+    // OnDisable handing a pooled child back would move it under the pool's holder, and the
+    // child, deleted with this tree all the same, would leave the holder a dangling child).
     for (GameObject* t : tree) {
         t->Life()->destroyRequested = true;
         for (auto& c : t->components_) {
             Routines::StopAllOf(c.get());
             c->Life()->destroyRequested = true;
-            if (c->enableCalled_) { c->enableCalled_ = false; c->OnDisable(); }
         }
     }
+    for (GameObject* t : tree)
+        for (auto& c : t->components_)
+            if (c->enableCalled_) { c->enableCalled_ = false; c->OnDisable(); }
     for (GameObject* t : tree)
         for (auto& c : t->components_)
             if (c->awoken_) c->OnDestroy();
@@ -447,6 +453,8 @@ void Engine::StepFrame() {
     ++w.frameDepth;
     // 9. render, end of frame
     w.hooks[static_cast<int>(FrameHook::Render)].Invoke();
+    // Debug lines drawn this frame go once their time is over.
+    DebugDraw::EndFrame(Time::unscaledTimeAsDouble());
     Routines::ResumeEndOfFrame();
     if (--w.frameDepth == 0) {
         w.graveyard.clear();

@@ -158,6 +158,7 @@ void GlRenderer::RenderFrame() {
                 screenCleared = true;
             }
             d.DrawCamera(cam, scene_, d.viewW, d.viewH);
+            d.DrawDebugLines(scene_.debugLines, cam.viewProjection);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

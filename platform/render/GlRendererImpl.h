@@ -94,7 +94,8 @@ struct GlRenderer::Impl {
     // Drops GPU copies of meshes and textures nobody holds any more.
     void Purge();
     // Flat geometry (UI, particles, trails, lines) in one draw.
-    void DrawFlat(const std::vector<FlatVertex>& verts, const Matrix4x4& m, int mode, GLuint tex, bool grey);
+    void DrawFlat(const std::vector<FlatVertex>& verts, const Matrix4x4& m, int mode, GLuint tex, bool grey,
+                  GLenum primitive = GL_TRIANGLES);
 
     // ---- a camera's list (GlScenePass.cpp) ----
     void DrawCamera(const SceneCameraDraw& cam, const SceneDrawList& frame, int targetW, int targetH);
@@ -105,6 +106,9 @@ struct GlRenderer::Impl {
     void BlendFor(MaterialBlend b);
     void DrawMesh(const SceneDrawItem& item, const Matrix4x4& vp, Vector3 camPos);
     void DrawShadow(const SceneDrawItem& item, const Matrix4x4& vp, Vector3 camPos);
+
+    // ---- the debug-draw sink's lines over a screen camera's picture (GlStripPass.cpp) ----
+    void DrawDebugLines(const std::vector<DebugDraw::Line>& lines, const Matrix4x4& vp);
 
     // ---- trails and lines (GlStripPass.cpp) ----
     // A strip through the points with per-point width and colour, facing the camera or lying flat.

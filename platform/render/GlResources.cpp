@@ -151,7 +151,8 @@ void GlRenderer::Impl::Purge() {
     }
 }
 
-void GlRenderer::Impl::DrawFlat(const std::vector<FlatVertex>& verts, const Matrix4x4& m, int mode, GLuint tex, bool grey) {
+void GlRenderer::Impl::DrawFlat(const std::vector<FlatVertex>& verts, const Matrix4x4& m, int mode, GLuint tex, bool grey,
+                                GLenum primitive) {
     if (verts.empty()) return;
     flat.Use();
     glUniformMatrix4fv(flat.Uniform("uMatrix"), 1, GL_FALSE, m.m);
@@ -163,7 +164,7 @@ void GlRenderer::Impl::DrawFlat(const std::vector<FlatVertex>& verts, const Matr
     glBindVertexArray(flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(FlatVertex)), verts.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    glDrawArrays(primitive, 0, static_cast<GLsizei>(verts.size()));
     ++draws;
 }
 

@@ -31,4 +31,29 @@ void GlRenderer::Impl::DrawStrip(const SceneStrip& s, const Matrix4x4& vp, Vecto
     DrawFlat(scratch, vp, 0, 0, false);
 }
 
+void GlRenderer::Impl::DrawDebugLines(const std::vector<DebugDraw::Line>& lines, const Matrix4x4& vp) {
+    if (lines.empty()) return;
+    glEnable(GL_BLEND);
+    BlendFor(MaterialBlend::Transparent);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    // Depth-tested lines first, then those drawn over everything.
+    for (bool tested : {true, false}) {
+        scratch.clear();
+        for (const DebugDraw::Line& l : lines)
+            if (l.depthTest == tested) {
+                scratch.push_back(gl::V(l.start, l.color));
+                scratch.push_back(gl::V(l.end, l.color));
+            }
+        if (scratch.empty()) continue;
+        if (tested) glEnable(GL_DEPTH_TEST);
+        else glDisable(GL_DEPTH_TEST);
+        DrawFlat(scratch, vp, 0, 0, false, GL_LINES);
+    }
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+}
+
 } // namespace drift

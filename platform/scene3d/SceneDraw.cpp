@@ -302,6 +302,11 @@ void SceneDraw::Build(SceneDrawList& out) {
     });
     GatherStrips(out, s.strips);
     GatherParticles(out, s.particles);
+    // A line whose time ran out before this frame is not drawn (the sink drops it at the frame's end).
+    out.debugLines.clear();
+    const double now = Time::unscaledTimeAsDouble();
+    for (const DebugDraw::Line& line : DebugDraw::Lines())
+        if (line.until >= now) out.debugLines.push_back(line);
     ForEachDrawn<SkeletonAnimation>([&](SkeletonAnimation* sk) {
         if (sk->rectTransform()) out.uiSkeletons.push_back(sk);
         else s.cards.push_back({sk, sk->gameObject()->layer(), 0, 0});

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/DebugDraw.h"
 #include "platform/core/Math.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/LineRenderer.h"
@@ -112,6 +113,9 @@ struct SceneDrawList {
     SceneLight light;
     // Skeleton stand-ins on UI objects: the UI pass draws them as cards over the canvases.
     std::vector<const SkeletonAnimation*> uiSkeletons;
+    // The debug-draw sink's lines (kept only in developer builds), drawn over every screen
+    // camera's picture: one pixel wide, hidden behind the world when depth-tested.
+    std::vector<DebugDraw::Line> debugLines;
 
     const SceneCameraDraw* FindCamera(const Camera* c) const {
         for (auto& cd : cameras)

@@ -108,31 +108,37 @@ def circuit(name, n, R, k, lobes, scenery=False):
     write(name, True, pts, bend_blocks(pts, n // 2 - 3, 7) if scenery else None)
 
 
-def course(name, description, zone_radius=220.0):
+def course(name, description, zone_radius=220.0, step=60.0):
     """Writes a closed track from a course description: tokens `S<metres>` (a
     straight), `L<degrees>:<radius>` and `R<degrees>:<radius>` (a left or right
     bend). The bends must turn through 360 degrees in all; the straights are
     then stretched or shortened as little as possible (least squares) so the
     course closes exactly. Every bend of radius up to `zone_radius` is a drift
     zone in its direction (points inside the bend; centrifugal 2 below a radius
-    of 110, else 1); straights and wide sweeps are not."""
+    of 110, else 1); straights, wide sweeps and bends written with a trailing
+    `~` (`L90:150~`) are not. Points lie `step` metres apart at most (bends
+    also every 30 degrees at most). The race measures the lap by the spline's
+    parameter, one equal share per segment, so a course whose zones must lie
+    at given fractions of the lap takes a short `step`: its segments are then
+    nearly equal and a fraction of the parameter is that fraction of the
+    length."""
     parts = []
     for tok in description.split():
         m = re.fullmatch(r"S(\d+(?:\.\d+)?)", tok)
         if m:
-            parts.append(("S", float(m.group(1)), 0.0))
+            parts.append(("S", float(m.group(1)), 0.0, False))
             continue
-        m = re.fullmatch(r"([LR])(\d+(?:\.\d+)?):(\d+(?:\.\d+)?)", tok)
+        m = re.fullmatch(r"([LR])(\d+(?:\.\d+)?):(\d+(?:\.\d+)?)(~?)", tok)
         if not m:
             raise SystemExit("%s: bad token %r" % (name, tok))
-        parts.append((m.group(1), float(m.group(2)), float(m.group(3))))
-    total = sum(a if k == "L" else -a for k, a, _ in parts if k != "S")
+        parts.append((m.group(1), float(m.group(2)), float(m.group(3)), m.group(4) == "~"))
+    total = sum(a if k == "L" else -a for k, a, _, _ in parts if k != "S")
     if abs(abs(total) - 360.0) > 1e-6:
         raise SystemExit("%s: the bends turn %g degrees, not 360" % (name, total))
     # Headings at the start of each straight give the closing correction.
     heading, x, z = 0.0, 0.0, 0.0
     dirs = []
-    for k, a, rad in parts:
+    for k, a, rad, _ in parts:
         if k == "S":
             dirs.append((math.cos(heading), math.sin(heading)))
             x += a * math.cos(heading)
@@ -155,30 +161,30 @@ def course(name, description, zone_radius=220.0):
         lx = -(szz * x - sxz * z) / det
         lz = -(-sxz * x + sxx * z) / det
     fixed, si = [], 0
-    for k, a, rad in parts:
+    for k, a, rad, sweep in parts:
         if k == "S":
             dx, dz = dirs[si]
             si += 1
             a = a + dx * lx + dz * lz
-            if a < 20.0:
+            if a < 10.0:
                 raise SystemExit("%s: a straight would shrink to %.1f m" % (name, a))
-        fixed.append((k, a, rad))
-    # Sample: straights every 60 m at most, bends every 30 degrees at most
-    # (two pieces at least, so a zone has a point inside).
+        fixed.append((k, a, rad, sweep))
+    # Sample: straights every `step` metres at most, bends every 30 degrees and
+    # `step` metres at most (two pieces at least, so a zone has a point inside).
     samples = []   # (x, z, zone, right, tight)
     heading, x, z = 0.0, 0.0, 0.0
-    for k, a, rad in fixed:
+    for k, a, rad, sweep in fixed:
         if k == "S":
-            n = max(1, int(math.ceil(a / 60.0)))
+            n = max(1, int(math.ceil(a / step)))
             for j in range(n):
                 samples.append((x + a * j / n * math.cos(heading), z + a * j / n * math.sin(heading), None))
             x += a * math.cos(heading)
             z += a * math.sin(heading)
         else:
             sign = 1.0 if k == "L" else -1.0
-            n = max(2, int(math.ceil(a / 30.0)), int(math.ceil(math.radians(a) * rad / 60.0)))
+            n = max(2, int(math.ceil(a / 30.0)), int(math.ceil(math.radians(a) * rad / step)))
             cx, cz = x - sign * rad * math.sin(heading), z + sign * rad * math.cos(heading)
-            zone = (k == "R", rad < 110.0) if rad <= zone_radius else None
+            zone = (k == "R", rad < 110.0) if rad <= zone_radius and not sweep else None
             for j in range(n):
                 h = heading + sign * math.radians(a) * j / n
                 samples.append((cx + sign * rad * math.sin(h), cz - sign * rad * math.cos(h), zone if j > 0 else None))
@@ -210,7 +216,7 @@ def course(name, description, zone_radius=220.0):
     print("%s: %d points, %.2f km" % (name, n, length / 1000.0))
 
 
-# The race scenes after the lobed circuits, and the touch tutorial's oval.
+# The race scenes after the lobed circuits.
 COURSES = {
     # Harbour: a long quay, a tight left onto the pier, a chicane and a sweeping return.
     "ScKVD_041": "S320 L90:120 S160 R45:150 L135:100 S220 L90:140 S120 R60:110 L150:130 S140",
@@ -220,9 +226,15 @@ COURSES = {
     "ScKVD_061": "S220 L60:150 R60:150 L120:100 S160 L60:200 R90:90 L90:90 S200 L120:110 R60:140 L60:140 S80 L60:160",
     # Grand circuit: the longest straights, fast sweeps and two slow corners.
     "ScKVD_071": "S300 L90:130 S160 L45:170 R90:90 L45:170 S120 L120:85 R60:100 L60:100 S300 L90:110 S200 R30:170 L90:100 S80",
-    # The touch tutorial: an oval with two long, even left-hand bends.
-    "ScKVD_Tutorial": "S260 L180:120 S260 L180:120",
 }
+
+# The tutorial race (1.5 km, a point every 5 m): both scripted races expect the
+# lap's drift zones at about 4-15 % and 17-39 % (the touch script asks for the
+# release at 15 % and checks every 0.2 s, so the first zone runs on to about
+# 16 %). A start straight, a left (about 4-16 %), a short straight, a long left
+# (about 17.3-39.6 %), then a straight, one wide left sweep that is no zone, and
+# the straight to the line.
+TUTORIAL = "S60 L90:116 S12 L95:206 S190 L175:160~ S228"
 
 
 def demo():
@@ -239,3 +251,4 @@ if __name__ == "__main__":
     circuit("ScKVD_031", 40, 360.0, 0.2, 4)
     for track, description in COURSES.items():
         course(track, description)
+    course("ScKVD_Tutorial", TUTORIAL, step=5.0)

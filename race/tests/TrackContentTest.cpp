@@ -71,7 +71,11 @@ TEST(TrackContentTest, EveryTrackIsClosedAndItsDriftZonesLieInItsBends) {
             }
             ++zones;
             Turn turn = TurnAt(t, i);
-            EXPECT_GT(turn.degrees, 3.0) << "point " << i << " is a drift zone on a straight";
+            // The bend's radius at the point (the mean chord over the turn): finite and no wider
+            // than the widest lobe, whatever the spacing of the points.
+            const double chord = (chords[i] + chords[(i + n - 1) % n]) / 2;
+            const double radius = turn.degrees > 0 ? chord / (turn.degrees * M_PI / 180.0) : 1e9;
+            EXPECT_LT(radius, 600.0) << "point " << i << " is a drift zone on a straight";
             EXPECT_EQ(p.driftDir == static_cast<int>(BezierSolution::BezierPoint::DriftDir::Right), turn.right)
                 << "point " << i << " drifts against its bend";
         }

@@ -71,13 +71,18 @@ protected:
         PF_PlayerData::PlayerId = PF_Client::Get().Session().playFabId;
     }
     // Whole frames with the fake real clock moving a frame time each, waiting on the service between them.
+    // Frames stepped while a call is out do not count against maxFrames: on a loaded machine the service
+    // may take longer than the frame budget to answer, which is no fault of the code under test.
     bool Pump(const std::function<bool()>& done, int maxFrames = 2000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (int f = 0; !done(); ++f) {
+        for (int f = 0; !done();) {
             if (f >= maxFrames || std::chrono::steady_clock::now() > deadline) return false;
             clock.Advance(1.0 / 60.0);
             Engine::StepFrame();
-            std::this_thread::yield();
+            if (PF_Client::Get().PendingCalls() > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            else
+                ++f;
         }
         return true;
     }

@@ -1,5 +1,7 @@
 #include "racelobby/report/RacingReportPopup.h"
 
+#include "platform/ui/UIShinyEffect.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -139,7 +141,8 @@ void RacingReportListItem::SetDataImmediately() {
 
 void RacingReportListItem::BecomeBetterEffect(bool isEffect) {
     const bool better = IsBetter();
-    if (better && isEffect) _shinePlayed = true;
+    if (better && isEffect)
+        if (UIShinyEffect* shine = _shinyEffectBG.Get()) shine->Play(SHINE_TIME);
     if (Text* t = _textReportValue.Get()) t->color = better ? _colorGood : _colorNormal;
 }
 
@@ -255,8 +258,11 @@ void RacingReportQuestListItem::UpdateData(int index, std::shared_ptr<showAnimat
             Tween::Scale(&cell->transform(), 1.0f, 0.3f).SetEase(Ease::OutBack).OnComplete([self] {
                 RacingReportQuestListItem* c = self.Get();
                 if (!c) return;
-                if (c->_isFull) PlaySound(AudioManager::SoundName::ShowReportItem);
                 if (GameObject* b = c->_goReceiveButton.Get()) b->SetActive(c->_isFull);
+                if (c->_isFull) {
+                    PlaySound(AudioManager::SoundName::ShowReportItem);
+                    if (UIShinyEffect* shine = c->_shinyEffectButton.Get()) shine->Play(RacingReportListItem::SHINE_TIME);
+                }
             });
         }, static_cast<float>(index) * 0.1f);
     }

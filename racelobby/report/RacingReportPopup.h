@@ -14,6 +14,7 @@ namespace drift {
 class Button;
 class Image;
 class Text;
+class UIShinyEffect;
 } // namespace drift
 
 // One statistics row of the report: the statistic counted up from 0 after index × 1 s, then
@@ -32,7 +33,8 @@ public:
     float MAX_TEXT_ANITIME = 0.8f;
     RacingReport::ReportType _reportType = RacingReport::ReportType::Time;
     bool _isImmediately = false;
-    bool _shinePlayed = false; // the background shine of a better race ran (placeholder effect)
+    static constexpr float SHINE_TIME = 0.5f;
+    drift::Ref<drift::UIShinyEffect> _shinyEffectBG; // plays over the background when this race was better
 
     void UpdateData(int index, float newRecord, float oldRecord, bool immediately);
     void UpdateReportName();
@@ -90,6 +92,7 @@ public:
     std::function<void(int index, int missionId)> onQuestClickEvent;
     drift::Ref<drift::Text> _textReportName, _textReportValue;
     drift::Ref<drift::GameObject> _goReceiveButton, _rtTransform;
+    drift::Ref<drift::UIShinyEffect> _shinyEffectButton; // the claim button's shine as a full row appears
     drift::Ref<drift::Image> _imageBG;
     drift::Color _colorOdd{0.12f, 0.14f, 0.2f, 0.9f}, _colorEven{0.16f, 0.18f, 0.26f, 0.9f};
     int _index = 0, _type = 0, _reward = 0;

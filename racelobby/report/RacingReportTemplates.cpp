@@ -8,6 +8,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIShinyEffect.h"
 #include "racelobby/report/RacingReportPopup.h"
 
 using namespace drift;
@@ -31,6 +32,7 @@ void BuildStatRow(GameObject& root) {
     GameObject* content = PopupLayout::Rect("Content", root.transform(), {0, 0}, {1000, 110});
     row->_rtTransform = content;
     row->_imageBG = content->AddComponent<Image>();
+    row->_shinyEffectBG = content->AddComponent<UIShinyEffect>();
     row->_textReportName = PopupLayout::Label("Name", content->transform(), {-250, 0}, {460, 100}, 38, Color::white());
     row->_textReportValue = PopupLayout::Label("Value", content->transform(), {250, 0}, {460, 100}, 38, Color::white());
 }
@@ -47,6 +49,7 @@ void BuildQuestRow(GameObject& root) {
                                             Color(0.9f, 0.6f, 0.1f, 1), "Claim");
     claim->onClick.Add(row, &RacingReportQuestListItem::OnClickClaim);
     row->_goReceiveButton = claim->gameObject();
+    row->_shinyEffectButton = claim->gameObject()->AddComponent<UIShinyEffect>();
     claim->gameObject()->SetActive(false);
 }
 

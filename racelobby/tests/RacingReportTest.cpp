@@ -12,6 +12,7 @@
 #include "platform/standins/AnalyticsRecorder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIShinyEffect.h"
 #include "racelobby/report/RacingReportPopup.h"
 
 using namespace drift;
@@ -108,10 +109,12 @@ TEST_F(RacingReportTest, StatisticsRowsCountUpOneAfterAnotherAndCompareWithTheRa
     Seconds(0.4);
     EXPECT_EQ(time->_textReportValue->text, "65.4 (+ 1.25)");
     EXPECT_EQ(time->_textReportValue->color, time->_colorNormal) << "slower";
+    EXPECT_EQ(time->_shinyEffectBG->playCount(), 0) << "no shine for a worse race";
     EXPECT_EQ(boost->_textReportValue->text, "") << "row 1 waits 1 s";
     Seconds(1.0);
     EXPECT_EQ(boost->_textReportValue->text, "5 (+ 3)");
     EXPECT_EQ(boost->_textReportValue->color, boost->_colorGood);
+    EXPECT_EQ(boost->_shinyEffectBG->playCount(), 1) << "a better race shines its background";
     EXPECT_EQ(p->_reportRacing->_reportList->_scrollIndex, 1) << "one row of scroll after row 1";
     Seconds(3.0);
     RacingReportListItem* super = StatRow(p, 2);
@@ -172,6 +175,8 @@ TEST_F(RacingReportTest, TheMissionsPageClaimsThroughTheServiceBeforeMarking) {
     EXPECT_EQ(QuestRow(p, 0)->_textReportValue->text, "1/3") << "mission 1 counts the other claimed missions";
     EXPECT_EQ(QuestRow(p, 1)->_textReportValue->text, "5/5");
     EXPECT_TRUE(QuestRow(p, 1)->_goReceiveButton->activeSelf());
+    EXPECT_EQ(QuestRow(p, 1)->_shinyEffectButton->playCount(), 1) << "a full row's claim button shines as it appears";
+    EXPECT_EQ(QuestRow(p, 0)->_shinyEffectButton->playCount(), 0);
     EXPECT_EQ(QuestRow(p, 2)->_textReportValue->text, Localization::Translate("Lobby/str_AttendationGetRewardClear"));
     EXPECT_FALSE(QuestRow(p, 2)->_goReceiveButton->activeSelf());
     EXPECT_EQ(QuestRow(p, 3)->_textReportName->text, "") << "no stored entry: only the background";

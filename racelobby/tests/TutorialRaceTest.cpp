@@ -6,13 +6,19 @@
 #include <cstring>
 
 #include "app/audio/AudioManager.h"
+#include "app/popup/PopupLayout.h"
 #include "app/controller/GameController.h"
 #include "platform/core/Time.h"
+#include "platform/l10n/Localization.h"
 #include "platform/prefs/Preferences.h"
 #include "race/car/BoostCar.h"
+#include "race/car/MissionCar.h"
 #include "race/flow/DriftRaceCamera.h"
+#include "race/spline/BezierSpline.h"
 #include "race/tests/FlowFixture.h"
 #include "race/tests/RaceFlowRig.h"
+#include "racehud/MissionWidgets.h"
+#include "racehud/RaceHudTemplates.h"
 #include "racelobby/legacytutorial/LegacyLessonPopups.h"
 #include "racelobby/legacytutorial/TutorialController.h"
 #include "racelobby/tutorialrace/MoviePlayController.h"
@@ -201,6 +207,7 @@ TEST_F(TutorialRaceTest, TouchScriptWaitsWhileFrozen) {
     // The car held still, the progress set by hand.
     ASSERT_TRUE(c->_playerCar);
     c->_playerCar->gameObject()->SetActive(false);
+    c->_playerCar->_lapCount_Int = 1; // over the start line
     auto at50 = [&](int frames) {
         c->_trackProgress[0] = 50;
         rig.Frame(clock, frames);
@@ -213,6 +220,194 @@ TEST_F(TutorialRaceTest, TouchScriptWaitsWhileFrozen) {
     at50(20);
     EXPECT_EQ(c->_tutorialState, TS::Touch_None); // the freeze of 3.5 came at once
     EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+}
+
+// The lap's drift zones as the race reads them (the point nearest the spline parameter), in
+// per cent of the lap: [start, end) of each run of zone points.
+std::vector<std::pair<float, float>> ZonesOf(const BezierSolution::BezierSpline& spline) {
+    std::vector<std::pair<float, float>> zones;
+    bool in = false;
+    for (int k = 0; k <= 2000; ++k) {
+        const float t = static_cast<float>(k) / 2000.0f;
+        const bool zone = spline.GetBezierPoint(t)->driftAble;
+        if (zone && !in) zones.push_back({t * 100, 100});
+        if (!zone && in) zones.back().second = t * 100;
+        in = zone;
+    }
+    return zones;
+}
+
+TEST_F(TutorialRaceTest, TheTrackHasItsZonesWhereTheScriptsAskAndTheFreezeComesBeforeTheFirst) {
+    auto* c = Load<TutorialPlayController>(TutorialRaceScene::Script::Touch);
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->_path);
+    // Both scripts: the press at 4.5 and the release at 15 (checked every 0.2 s, so a little
+    // later) in the first; the second press at 17.4 and the gauge at 39.2 in the second; the
+    // movie's press at 29.6 and its release caption at 38.7 inside it too.
+    const auto zones = ZonesOf(*c->_path.Get());
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_GT(zones[0].first, 3.5f);
+    EXPECT_LT(zones[0].first, 4.5f);
+    EXPECT_GT(zones[0].second, 15.5f);
+    EXPECT_LT(zones[0].second, 16.5f);
+    EXPECT_GT(zones[1].first, 16.5f);
+    EXPECT_LT(zones[1].first, 17.4f);
+    EXPECT_GT(zones[1].second, 39.2f);
+    EXPECT_LT(zones[1].second, 40.5f);
+
+    // The real race: the start line's explanation read, the car drives off from behind the
+    // line, and the script freezes the game just before the first zone.
+    c->StartRace();
+    rig.Frame(clock, 4);
+    auto* line = Engine::FindObjectOfType<TutorialStartLinePopup>();
+    ASSERT_TRUE(line);
+    for (int i = 0; i < 4; ++i) line->OnClickToNext();
+    // Behind the line the progress reads the end of a lap, past every row: no row may act.
+    ASSERT_TRUE(rig.FrameUntil(clock, [&] { return c->_trackProgress[0] != 0; }, 30));
+    EXPECT_GT(c->_trackProgress[0], 99.0f);
+    ASSERT_TRUE(rig.FrameUntil(clock, [] { return Time::timeScale() == 0; }, 60 * 20));
+    const float progress = c->_trackProgress[0];
+    EXPECT_GT(progress, 3.5f);
+    EXPECT_LT(progress, zones[0].first + 1.0f);
+    EXPECT_EQ(c->_tutorialState, TS::Touch_None);
+    rig.Frame(clock, 4);
+    EXPECT_TRUE(Open(TutorialDriftInformPopup::DialogName));
+    // Frozen: the car stays where it is.
+    rig.Frame(clock, 30);
+    EXPECT_FLOAT_EQ(c->_trackProgress[0], progress);
+}
+
+TEST_F(TutorialRaceTest, PromptsPopInInRealTimeAndShowTheirTapMarkAfterHalfASecondOfGameTime) {
+    auto* c = Load<TutorialPlayController>(TutorialRaceScene::Script::Touch);
+    ASSERT_TRUE(c);
+    auto scaleOf = [](const Ref<GameObject>& go) { return go->transform().localScale().x; };
+    auto widthOf = [](TutorialRacePrompt* p) { return p->_textMessage->preferredWidth() + 120; };
+
+    // The start line from Inform01: the box pops in over 0.2 s of real time with an out-back
+    // overshoot, even with the game nearly stopped; the tap mark waits 0.5 s of game time.
+    Time::SetTimeScale(0.1f);
+    KelDialogManager::Instance()->DoShowPopup(TutorialStartLinePopup::DialogName,
+                                              TutorialStartLinePopup::TutorialState::Inform01);
+    ASSERT_TRUE(rig.FrameUntil(clock, [&] { return Engine::FindObjectOfType<TutorialStartLinePopup>() != nullptr; }, 5));
+    auto* line = Engine::FindObjectOfType<TutorialStartLinePopup>();
+    ASSERT_TRUE(rig.FrameUntil(clock, [&] { return line->_goMessage->activeSelf(); }, 5));
+    rig.Frame(clock, 8); // 0.13 s: past the end value on the way back
+    EXPECT_GT(scaleOf(line->_rtMessage), 1.0f);
+    rig.Frame(clock, 6);
+    EXPECT_FLOAT_EQ(scaleOf(line->_rtMessage), 1.0f);
+    EXPECT_EQ(line->_textMessage->text, Localization::Translate("Tutorial/str_StartRace1"));
+    EXPECT_EQ(PopupLayout::RectOf(line->_rtMessageBG)->sizeDelta, Vector2(widthOf(line), 200));
+    EXPECT_FALSE(line->_goMessageTab->activeSelf());
+    rig.Frame(clock, 60 * 4); // 4 s real = 0.4 s of game time
+    EXPECT_FALSE(line->_goMessageTab->activeSelf());
+    rig.Frame(clock, 60 * 2);
+    EXPECT_TRUE(line->_goMessageTab->activeSelf());
+    Time::SetTimeScale(1);
+    // The pages, and the close at Inform04.
+    const char* keys[] = {"Tutorial/str_StartRace2", "Tutorial/str_StartRace3", "Tutorial/str_StartRace4"};
+    for (const char* key : keys) {
+        line->OnClickToNext();
+        rig.Frame(clock, 20);
+        EXPECT_EQ(line->_textMessage->text, Localization::Translate(key));
+    }
+    line->OnClickToNext();
+    rig.Frame(clock, 4);
+    EXPECT_FALSE(Open(TutorialStartLinePopup::DialogName));
+
+    // The drift-zone picture: from (-462, -850) up to y 0 in 0.4 s of real time while frozen.
+    Time::SetTimeScale(0);
+    KelDialogManager::Instance()->DoShowPopup(TutorialDriftInformPopup::DialogName);
+    rig.Frame(clock, 4);
+    auto* inform = Engine::FindObjectOfType<TutorialDriftInformPopup>();
+    ASSERT_TRUE(inform);
+    RectTransform* zone = inform->_rtDriftzone->rectTransform();
+    EXPECT_FALSE(inform->_rtDriftzone->activeSelf());
+    EXPECT_EQ(zone->anchoredPosition, Vector2(-462, -850));
+    inform->OnClickToNext(); // Inform02
+    EXPECT_TRUE(inform->_rtDriftzone->activeSelf());
+    rig.Frame(clock, 3);
+    EXPECT_GT(zone->anchoredPosition.y, -850);
+    EXPECT_LT(zone->anchoredPosition.y, -100);
+    rig.Frame(clock, 23);
+    EXPECT_NEAR(zone->anchoredPosition.y, 0, 0.01);
+    EXPECT_FLOAT_EQ(zone->anchoredPosition.x, -462);
+    EXPECT_FALSE(inform->_goMessageTab->activeSelf()); // frozen: never
+    inform->OnClickToNext();
+    inform->OnClickToNext(); // Inform03 closes
+    rig.Frame(clock, 4);
+    EXPECT_FALSE(Open(TutorialDriftInformPopup::DialogName));
+
+    // The touch-drift box is 250 high.
+    Time::SetTimeScale(0.05f);
+    KelDialogManager::Instance()->DoShowPopup(TutorialTouchDriftPopup::DialogName);
+    rig.Frame(clock, 4);
+    auto* touch = Engine::FindObjectOfType<TutorialTouchDriftPopup>();
+    ASSERT_TRUE(touch);
+    touch->WaitPress(true);
+    EXPECT_TRUE(touch->_goArea->activeSelf());
+    EXPECT_TRUE(touch->_goDriftZone->activeSelf());
+    EXPECT_EQ(touch->_textMessage->text, Localization::Translate("Tutorial/str_PressNHold"));
+    EXPECT_EQ(PopupLayout::RectOf(touch->_rtMessageBG)->sizeDelta, Vector2(widthOf(touch), 250));
+    touch->WaitPress(false);
+    EXPECT_FALSE(touch->_goDriftZone->activeSelf());
+    rig.Frame(clock, 8); // 0.1 s of real time out
+    EXPECT_FALSE(touch->_goMessage->activeSelf());
+    EXPECT_TRUE(touch->_textMessage->text.empty());
+
+    // The boost prompt's gauge highlight: 0.2 s off, 1 s on, in real time at 0.05 speed.
+    KelDialogManager::Instance()->DoShowPopup(TutorialUsingBoostPopup::DialogName);
+    rig.Frame(clock, 4);
+    auto* boost = Engine::FindObjectOfType<TutorialUsingBoostPopup>();
+    ASSERT_TRUE(boost);
+    boost->WaitBoost(true);
+    EXPECT_TRUE(boost->_goHandEffectRight->activeSelf());
+    EXPECT_TRUE(boost->_goAreaButton2->activeSelf());
+    struct Blink {
+        int frame; // since WaitBoost(true), 60 a second of real time
+        bool on;
+    };
+    int at = 0;
+    for (Blink b : {Blink{1, false}, Blink{11, false}, Blink{13, true}, Blink{70, true}, Blink{73, false}, Blink{85, true}}) {
+        rig.Frame(clock, b.frame - at);
+        at = b.frame;
+        EXPECT_EQ(boost->_goAreaGauge->activeSelf(), b.on) << b.frame;
+    }
+    boost->WaitBoost(false);
+    rig.Frame(clock, 4);
+    EXPECT_FALSE(Open(TutorialUsingBoostPopup::DialogName));
+}
+
+TEST_F(TutorialRaceTest, ARankedRaceAfterTheScriptedOneHearsTheCarsNoticesAgain) {
+    RaceHudTemplates::Register();
+    auto* c = Load<TutorialPlayController>(TutorialRaceScene::Script::Touch);
+    ASSERT_TRUE(c);
+    c->TakeCarComponents();
+    ASSERT_TRUE(c->_missionCar && c->_boostCar);
+    EXPECT_EQ(c->_missionCar->onMissionUpdateEvent.Count(), 0u);
+    EXPECT_EQ(c->_boostCar->onNitroAddNitifyEvent.Count(), 0u);
+
+    // Back to the lobby, then its next ranked race in its own scene: the HUD subscribes at the
+    // track entry.
+    SceneManager::Register("ScMainLobby", 5, [] {});
+    SceneManager::LoadScene("ScMainLobby");
+    rig.Frame(clock, 2);
+    RaceFlowRig::SeedData();
+    SceneManager::Register("ScKVD_011", 7, [] { RaceScenes::BuildRaceScene("ScKVD_011"); });
+    SceneManager::LoadScene("ScKVD_011");
+    GameObject::Create("RaisesLoadTrack")->AddComponent<RaisesLoadTrack>();
+    rig.Frame(clock, 3);
+    rig.controller = Engine::FindObjectOfType<GamePlayController>();
+    ASSERT_TRUE(rig.controller);
+    GamePlayController::RaiseGameplayEvent(PF_GamePlay::GameplayEventTypes::EnterTrack);
+    ASSERT_TRUE(rig.FrameUntil(clock, [&] { return rig.controller->_inRacing; }, 400));
+    BezierCar* player = rig.controller->_playerCar.Get();
+    ASSERT_TRUE(player && player->_missionCar && player->_boostCar);
+    EXPECT_GE(player->_missionCar->onMissionUpdateEvent.Count(), 1u);
+    EXPECT_GE(player->_boostCar->onNitroAddNitifyEvent.Count(), 1u);
+    auto* missions = Engine::FindObjectOfType<MissionHudController>();
+    ASSERT_TRUE(missions);
+    player->_missionCar->onMissionUpdateEvent.Invoke(QV_MissionData::MissionType::Drift, 40);
+    EXPECT_EQ(missions->eventsRequests.size(), 1u);
 }
 
 TEST_F(TutorialRaceTest, MovieCaptionsAreTheProgramTextAsWritten) {

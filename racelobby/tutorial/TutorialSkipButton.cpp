@@ -10,6 +10,8 @@ void TutorialSkipButton::OnSet(const std::any& data) {
     if (const PopupData* d = DataAs<PopupData>(data)) _popupData = *d;
 }
 
+void TutorialSkipButton::OnEnableFS() { PopupLayout::SetActive(_goButton, false); }
+
 void TutorialSkipButton::Init() {
     PopupLayout::SetActive(_goButton, false);
     StopRoutine(_showButton);
@@ -35,6 +37,7 @@ void TutorialSkipButton::Build(GameObject& root) {
                                              Localization::Translate("Tutorial/str_Skip"));
     button->onClick.Add(dialog, &TutorialSkipButton::OnClick);
     dialog->_goButton = button->gameObject();
+    button->gameObject()->SetActive(false);
 }
 
 void TutorialSkipButton::RegisterTemplate() { DialogRegistry::Register(DialogName, &TutorialSkipButton::Build); }

@@ -20,6 +20,9 @@ public:
     drift::Ref<drift::GameObject> _goButton;
 
     void OnSet(const std::any& data) override;
+    // Hidden from the moment the dialog is enabled (a pooled copy kept the last race's shown
+    // button), so it cannot be pressed in the frames before Init runs.
+    void OnEnableFS() override;
     void OnShow() override { Init(); }
     void Init();
     void OnClick();

@@ -151,8 +151,10 @@ Routine MoviePlayController::IEMovie() {
     processPlayer = 0;
     _movieState = State::Movie_Introduce1;
     while (_inRacing) {
-        processPlayer = _trackProgress[0];
-        CheckProgress(processPlayer);
+        if (PlayerOnTheLap()) {
+            processPlayer = _trackProgress[0];
+            CheckProgress(processPlayer);
+        }
         co_await NextFrame();
     }
 }

@@ -37,7 +37,7 @@ Routine TutorialPlayController::IETutorial() {
     while (_inRacing) {
         co_await Seconds(0.2);
         if (!_inRacing) break;
-        CheckProgress(_trackProgress[0]);
+        if (PlayerOnTheLap()) CheckProgress(_trackProgress[0]);
     }
 }
 

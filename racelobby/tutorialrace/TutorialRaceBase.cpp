@@ -111,6 +111,11 @@ void TutorialRaceBase::StartPlayerCar() {
     }
 }
 
+bool TutorialRaceBase::PlayerOnTheLap() const {
+    const BezierCar* player = _playerCar.Get();
+    return player && player->_lapCount_Int > 0;
+}
+
 void TutorialRaceBase::RefillNitro() {
     if (!_boostCar) return;
     _boostCar->SetCurBoost(QV_Data::NITRO_GAUGE_MAX * 1.5f);

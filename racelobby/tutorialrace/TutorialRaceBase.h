@@ -28,6 +28,10 @@ public:
     void RefillNitro();
     // Takes the car's components, subscribes the four drift handlers and drops the notices.
     void TakeCarComponents();
+    // The player car has crossed the start line since it started: it starts behind the line at
+    // 0.99 of the lap, and until it crosses, the progress reads 99 and more, past every row of
+    // both scripts, so they read no progress before.
+    bool PlayerOnTheLap() const;
     // Real-time delay before `then` on the next-day check (the reload path).
     static constexpr float ReloadDelay = 0.1f;
 

@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
     app.add_flag("--test-functions", options.testFunctions,
                  "register the test server functions \"TestEcho\" and \"TestRefuse\"");
     app.add_flag("--developer", options.developerMode,
-                 "developer mode: answer the developer-only client operations (off by default)");
+                 "developer mode: answer the developer-only client operations and lift the client limits "
+                 "the developer console needs (off by default)");
     app.add_flag("--dev", dev, "operator commands act on the development title");
     app.add_option("command", command, "operator command and its arguments (see below); none: serve")
         ->type_name("COMMAND ...");

@@ -329,6 +329,12 @@ TEST_F(GameFunctionsTest, CouponsRedeemOncePerPlayerBeforeTheirExpiry) {
               (Json{{"VirtualCurrency", "GC"}, {"Balance", 1000}, {"Amount", 1000}}));
     ExpectRefused(login, "Redeem", Json{{"Code", "WELCOME"}, {"End", "03/31/2024"}}, "already been redeemed");
     ExpectRefused(login, "Redeem", Json{{"Code", "NO-SUCH"}, {"End", "03/31/2024"}}, "not found");
+    // Text that is no coupon code is refused before any table is read, and pays nothing.
+    auto odd = NewPlayer("coupon-odd");
+    for (const char* code : {"WELCOME' OR '1'='1", "WELCOME\"", "", "WEL COME", "WELCOME;--"})
+        ExpectRefused(odd, "Redeem", Json{{"Code", code}, {"End", "03/31/2024"}}, "Not a coupon code");
+    EXPECT_EQ(Ok(odd, "Redeem", Json{{"Code", "WELCOME"}, {"End", "03/31/2024"}})["Balance"], 1000)
+        << "the odd texts paid nothing and used up nothing";
     service.Clock().SetFakeTime(1830297600000LL);   // 2028-01-01, past the coupon's end
     ExpectRefused(NewPlayer("coupon-2"), "Redeem", Json{{"Code", "WELCOME"}, {"End", "01/31/2028"}}, "expired");
 }

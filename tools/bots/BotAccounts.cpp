@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/controller/GameController.h"
 #include "app/data/DataTable.h"
 #include "app/player/KelMission.h"
 #include "app/signin/PF_Authentication.h"
@@ -45,12 +46,13 @@ namespace {
 double Now() { return Clock::RealTimeSeconds(); }
 } // namespace
 
-std::shared_ptr<SignIn> StartSignIn(const std::string& customId) {
+std::shared_ptr<SignIn> StartSignIn(const std::string& customId, std::function<void(bool)> onLogin) {
     auto state = std::make_shared<SignIn>();
     std::weak_ptr<SignIn> weak = state;
     // The callback runs on success, and with false when the account is missing; a refusal
     // (1089 without the admin token) does not call back, which the wait turns into a failure.
-    PF_Authentication::LoginWithCustomId(customId, true, [weak](bool ok) {
+    PF_Authentication::LoginWithCustomId(customId, true, [weak, onLogin](bool ok) {
+        if (onLogin) onLogin(ok);
         auto s = weak.lock();
         if (!s || s->answered) return;
         if (!ok) {
@@ -85,17 +87,69 @@ Routine AwaitAnswer(std::shared_ptr<bool> done) {
     co_await Until(doneOrLate);
 }
 
-Routine LoadBotData(std::shared_ptr<SignIn> signIn) {
-    auto record = std::make_shared<bool>(false);
-    PF_PlayerData::GetPlayerData([record](const GetUserDataResult&) { *record = true; });
-    co_await bot_accounts::AwaitAnswer(record);
-    auto account = std::make_shared<bool>(false);
-    PF_PlayerData::GetUserAccountInfo([account] { *account = true; });
-    co_await bot_accounts::AwaitAnswer(account);
-    if (!*record || !*account) {
-        signIn->ok = false;
-        signIn->failure = "the bot's data did not load";
+void LoginChain::Enable(PF_Bridge::CallbackSuccess toolHandler) {
+    success_ = PF_Bridge::OnPlayfabCallbackSuccess.Subscribe(std::move(toolHandler));
+}
+
+void LoginChain::Disable() {
+    success_.Reset();
+    open_.reset();
+}
+
+std::shared_ptr<LoginChain::Bot> LoginChain::Open(const std::string& customId, std::function<void(bool)> onLogin) {
+    auto bot = std::make_shared<Bot>();
+    open_ = bot;
+    bot->signIn = StartSignIn(customId, std::move(onLogin));
+    return bot;
+}
+
+void LoginChain::HandleCallbackSuccess(PlayFabAPIMethods method) {
+    std::shared_ptr<Bot> bot = open_;
+    if (!bot || !bot->signIn) return;
+    if (bot->signIn->answered && !bot->signIn->ok) return; // a failed sign-in ends the chain
+    // The login raised while the sign-in is in flight is the only one sent since the chain opened.
+    if (method != PlayFabAPIMethods::GenericLogin && !bot->loginSeen) return;
+    switch (method) {
+    case PlayFabAPIMethods::GenericLogin:
+        if (bot->loginSeen || bot->signIn->answered) break;
+        bot->loginSeen = true;
+        if (newlyCreatedFirst_ && PF_PlayerData::IsNewlyCreated) {
+            std::weak_ptr<Bot> weak = bot;
+            PF_PlayerData::NewlyCreated([weak] {
+                if (weak.lock()) GameController::Instance()->TitleDataRefresh();
+            });
+        } else {
+            GameController::Instance()->TitleDataRefresh();
+        }
+        break;
+    case PlayFabAPIMethods::GetTitleData_General: {
+        if (bot->dataRequested) break;
+        bot->dataRequested = true;
+        std::weak_ptr<bool> record = bot->recordLoaded, account = bot->accountLoaded;
+        PF_PlayerData::GetPlayerData([record](const GetUserDataResult&) {
+            if (auto r = record.lock()) *r = true;
+        });
+        PF_PlayerData::GetUserAccountInfo([account] {
+            if (auto a = account.lock()) *a = true;
+        });
+        break;
     }
+    case PlayFabAPIMethods::GetAccountInfo:
+        if (!bot->dataRequested || bot->accountSeen) break;
+        bot->accountSeen = true;
+        if (onAccountInfo) onAccountInfo(bot);
+        break;
+    default: break;
+    }
+}
+
+Routine LoginChain::AwaitReady(std::shared_ptr<Bot> bot) {
+    const double until = Now() + kAnswerWaitSeconds;
+    auto readyOrOver = [bot, until] {
+        const bool failed = bot->signIn->answered && !bot->signIn->ok;
+        return bot->Ready() || failed || Now() >= until;
+    };
+    co_await Until(readyOrOver);
 }
 
 } // namespace bot_accounts
@@ -175,6 +229,18 @@ void AICreatorcontroller::Status(const std::string& text) {
     DRIFT_TRACE("bot creator: " + text);
 }
 
+void AICreatorcontroller::OnEnable() {
+    Ref<AICreatorcontroller> self(this);
+    _chain.onAccountInfo = [self](std::shared_ptr<bot_accounts::LoginChain::Bot> bot) {
+        if (self && self->_jobDone) self->StartRoutine(self->RunJob(std::move(bot), self->_jobDone));
+    };
+    _chain.Enable([self](const std::string& arg, PlayFabAPIMethods method, MessageDisplayStyle style) {
+        if (self) self->HandleCallbackSuccess(arg, method, style);
+    });
+}
+
+void AICreatorcontroller::OnDisable() { _chain.Disable(); }
+
 void AICreatorcontroller::OnClickRun() {
     if (_running) {
         // One pass at a time: two loops would sign bots in over each other.
@@ -194,22 +260,41 @@ void AICreatorcontroller::OnClickRun() {
     }
 }
 
-Routine AICreatorcontroller::IELogIn(std::function<void()> afterDone) {
+void AICreatorcontroller::HandleCallbackSuccess(const std::string&, PlayFabAPIMethods method, MessageDisplayStyle) {
+    _chain.HandleCallbackSuccess(method);
+}
+
+Routine AICreatorcontroller::IELogIn(std::function<void()> afterDone) { return Pass(std::move(afterDone), 3); }
+Routine AICreatorcontroller::IECreateAI() { return Pass(nullptr, 5); }
+Routine AICreatorcontroller::IEGetPlayFabId() { return Pass(nullptr, 3); }
+
+Routine AICreatorcontroller::Pass(std::function<void()> afterDone, double pauseAfterSignIn) {
     _running = true;
     int start = ReadInt(_fieldStart);
     const int end = start + ReadInt(_fieldCount);
     customId.clear();
+    Ref<AICreatorcontroller> self(this);
     while (start < end) {
         customId = bot_accounts::CustomId(start);
         Status("AI Id = " + customId);
-        auto signIn = bot_accounts::StartSignIn(customId);
-        co_await bot_accounts::AwaitSignIn(signIn);
-        if (signIn->ok) {
-            co_await RunJob(signIn);
+        auto jobDone = std::make_shared<bool>(false);
+        _jobDone = jobDone;
+        auto bot = _chain.Open(customId, [self](bool ok) {
+            if (self) self->OnAILoginWithCustomIdOk(ok);
+        });
+        const double paused = Clock::RealTimeSeconds() + pauseAfterSignIn;
+        co_await bot_accounts::AwaitSignIn(bot->signIn);
+        if (bot->signIn->ok) {
+            // The chain runs from the bridge's events; the sign-out waits for the job's last answer.
+            co_await bot_accounts::AwaitAnswer(jobDone);
+            if (!*jobDone) Status("AI Id = " + customId + ": the job did not finish in time");
+        } else {
+            Status("AI Id = " + customId + " sign-in failed (" + bot->signIn->failure + "), no job");
         }
-        if (!signIn->ok) {
-            Status("AI Id = " + customId + " sign-in failed (" + signIn->failure + "), no job");
-        }
+        auto pauseOver = [paused] { return Clock::RealTimeSeconds() >= paused; };
+        co_await Until(pauseOver);
+        _chain.Close();
+        _jobDone.reset();
         PF_Authentication::Logout(false);
         ++start;
         co_await Seconds(0.33);
@@ -219,21 +304,20 @@ Routine AICreatorcontroller::IELogIn(std::function<void()> afterDone) {
     _running = false;
 }
 
-// The post-login loads the job needs (a new account's "NewlyCreated", the progress record and
-// the account info), each waited for, then the job.
-Routine AICreatorcontroller::RunJob(std::shared_ptr<bot_accounts::SignIn> signIn) {
-    if (PF_PlayerData::IsNewlyCreated) {
-        auto created = std::make_shared<bool>(false);
-        PF_PlayerData::NewlyCreated([created] { *created = true; });
-        co_await bot_accounts::AwaitAnswer(created);
+// The job of `_jobType` once the bot's "GoodMorning", progress record and account info are in.
+Routine AICreatorcontroller::RunJob(std::shared_ptr<bot_accounts::LoginChain::Bot> bot, std::shared_ptr<bool> jobDone) {
+    co_await bot_accounts::LoginChain::AwaitReady(bot);
+    if (_chain.open() != bot || !bot->Ready()) {
+        if (_chain.open() == bot) Status("AI Id = " + customId + ": the bot's data did not load, no job");
+        *jobDone = true;
+        co_return;
     }
-    co_await bot_accounts::LoadBotData(signIn);
-    if (!signIn->ok) co_return;
     switch (_jobType) {
     case JobType::CreateAI: co_await IECreateEmptyPlayerInfo(); break;
     case JobType::GetAIPlayfabID: co_await IEGetUserAccountInfo(); break;
     case JobType::UpdateStatistics: co_await IEUpdateStatistics(); break;
     }
+    *jobDone = true;
 }
 
 Routine AICreatorcontroller::IECreateEmptyPlayerInfo() {

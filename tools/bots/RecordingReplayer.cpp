@@ -1,13 +1,17 @@
 #include "tools/bots/RecordingReplayer.h"
 
+#include "app/audio/AudioManager.h"
 #include "app/data/DataTable.h"
+#include "app/overlay/FrameRateSettings.h"
 #include "backend/gameplay/PF_GamePlay.h"
+#include "platform/pool/Pools.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/trace/Trace.h"
 #include "platform/ui/Text.h"
 #include "race/car/BezierCar.h"
 #include "race/car/RaceCarAssembly.h"
 #include "race/flow/DriftRaceCamera.h"
+#include "race/flow/RaceHud.h"
 #include "race/input/DriftInput.h"
 #include "race/recording/InputVCR.h"
 #include "race/track/TrackFile.h"
@@ -92,14 +96,23 @@ void RecordingDataPlayController::LoadTrack() {
     _recordingFileWrite = std::make_unique<AIRecordingFile>(AIRecordingFile::PathType::Tool,
                                                             "/" + _trackName + "/RecordingData_RecordPlay.bytes");
     _listRecordingKey.clear();
+    // The race HUD from its pool, at the scene root (none when the pool is not there).
+    if (GameObject* hub = Pools::Spawn(RaceHud::PoolName, RaceHud::ItemName)) {
+        hub->transform().SetParent(nullptr, false);
+        _uiPanel = hub->GetComponent<RaceHud>();
+    }
     _carContainer = GameObject::Create("CarContainer");
     _isLoadCompleted = false;
+    // The controller's own listener, off until a recording's car takes it.
+    _audioListner = GameObject::Create("AudioListener");
+    _audioListner->SetActive(false);
     if (DebugTextManager* texts = DebugTextManager::instance()) _textList = texts->GetDebugText();
     StopRoutine(_load);
     _load = StartRoutine(IERecodingLoadTrack());
 }
 
 Routine RecordingDataPlayController::IERecodingLoadTrack() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMusic(AudioManager::MusicName::TrackMusic01);
     co_await NextFrame();
     co_await NextFrame();
     _aiRecording = bot_files::Read(*_recordingFileRead, _trackName);
@@ -128,7 +141,7 @@ Routine RecordingDataPlayController::IERecodingLoadTrack() {
         }
         (void)path;
     }
-    (void)angle; // the HUD's LoadTrack angle: no HUD in the tool scene
+    if (RaceHud* hub = _uiPanel.Get()) hub->LoadTrack(angle);
     _isLoadCompleted = true;
 }
 
@@ -158,10 +171,18 @@ void RecordingDataPlayController::SetRecodingCar(const std::string& carId) {
     BezierCar* car = _playerCar.Get();
     if (!car || carId.empty()) return;
     car->InitCar(carId);
+    // The car's own listener replaces the race camera's.
+    if (GameObject* listener = _audioListner.Get()) {
+        listener->SetActive(true);
+        listener->transform().SetParent(&car->transform(), false);
+        if (AudioManager* audio = AudioManager::Instance()) audio->SetCurrentAudioListener(listener);
+    }
 }
 
 void RecordingDataPlayController::EnterTrack() {
     if (DriftRaceCamera* cam = _raceCamera.Get()) cam->SetEnabled(true);
+    FrameRateSettings::Current().SetupFullFPS();
+    if (RaceHud* hub = _uiPanel.Get()) hub->EnterTrack();
     const RecordingData* source = Current();
     if (!source) {
         Trace::Warning("replayer: no recording of " + _trackName + " to drive");
@@ -171,6 +192,7 @@ void RecordingDataPlayController::EnterTrack() {
         SetRecodingCar(source->carId);
         PlaceOnStart(_playerCar.Get(), 5.5f);
         if (BezierCar* car = _playerCar.Get()) car->EngineStart();
+        if (RaceHud* hub = _uiPanel.Get()) hub->ActivateIndicator(PlayerIndicatorType::Player, true);
     }
     if (GameObject* line = _textList.Get())
         if (Text* text = line->GetComponent<Text>())
@@ -203,7 +225,7 @@ void RecordingDataPlayController::StartRace() {
 
 void RecordingDataPlayController::EndRace() {
     _inRacing = false;
-    CleanUpRace();
+    CleanUpRace(); // the HUD's end of race comes with the base's clean-up
     if (BezierCar* car = _playerCar.Get()) {
         car->EndRace();
         car->FinishRace();

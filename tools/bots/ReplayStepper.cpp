@@ -32,6 +32,15 @@ void ReplayPlayController::BuildScene(const std::string& key) {
 
 void ReplayPlayController::OnEnable() {
     SubscribeOwner(this);
+    Ref<ReplayPlayController> self(this);
+    _chain.onAccountInfo = [self](std::shared_ptr<bot_accounts::LoginChain::Bot> bot) {
+        if (!self) return;
+        self->StopRoutine(self->_load);
+        self->_load = self->StartRoutine(self->AfterAccountInfo(std::move(bot)));
+    };
+    _chain.Enable([self](const std::string& arg, PlayFabAPIMethods method, MessageDisplayStyle style) {
+        if (self) self->HandleCallbackSuccess(arg, method, style);
+    });
     _raceChannel = GamePlayController::OnGameplayEvent.Subscribe(
         [this](GameplayEventTypes type, const std::string& message) {
             // The race channel's load of a race scene, and the car's end of race.
@@ -44,6 +53,11 @@ void ReplayPlayController::OnEnable() {
 void ReplayPlayController::OnDisable() {
     UnsubscribeOwner(this);
     _raceChannel.Reset();
+    _chain.Disable();
+}
+
+void ReplayPlayController::HandleCallbackSuccess(const std::string&, PlayFabAPIMethods method, MessageDisplayStyle) {
+    _chain.HandleCallbackSuccess(method);
 }
 
 void ReplayPlayController::OnGameplayEventReceived(GameplayEventTypes type, const std::string&) {
@@ -63,13 +77,22 @@ void ReplayPlayController::DoLogin() {
 }
 
 Routine ReplayPlayController::IELogin() {
-    auto signIn = bot_accounts::StartSignIn(customId);
-    co_await bot_accounts::AwaitSignIn(signIn);
-    if (signIn->ok) co_await bot_accounts::LoadBotData(signIn);
-    if (!signIn->ok) {
-        bot_tools::Toast("[DoLogin]  " + customId + " sign-in failed (" + signIn->failure + ")");
+    auto bot = _chain.Open(customId);
+    co_await bot_accounts::AwaitSignIn(bot->signIn);
+    if (!bot->signIn->ok) {
+        _chain.Close();
+        bot_tools::Toast("[DoLogin]  " + customId + " sign-in failed (" + bot->signIn->failure + ")");
+    }
+}
+
+// The account info came: the step runs once the progress record and "GoodMorning" are in too.
+Routine ReplayPlayController::AfterAccountInfo(std::shared_ptr<bot_accounts::LoginChain::Bot> bot) {
+    co_await bot_accounts::LoginChain::AwaitReady(bot);
+    if (_chain.open() != bot || !bot->Ready()) {
+        bot_tools::Toast("[DoLogin]  " + customId + " the bot's data did not load");
         co_return;
     }
+    _chain.Close();
     co_await IELoadTrack();
 }
 
@@ -222,14 +245,41 @@ void RecodingDataController::DoUpdateRecordData() {
     StartRoutine(IEUpdateRecordData());
 }
 
+void RecodingDataController::OnEnable() {
+    Ref<RecodingDataController> self(this);
+    _chain.onAccountInfo = [self](std::shared_ptr<bot_accounts::LoginChain::Bot> bot) {
+        if (self) self->StartRoutine(self->AfterAccountInfo(std::move(bot)));
+    };
+    _chain.Enable([self](const std::string& arg, PlayFabAPIMethods method, MessageDisplayStyle style) {
+        if (self) self->HandleCallbackSuccess(arg, method, style);
+    });
+}
+
+void RecodingDataController::OnDisable() { _chain.Disable(); }
+
+void RecodingDataController::HandleCallbackSuccess(const std::string&, PlayFabAPIMethods method, MessageDisplayStyle) {
+    _chain.HandleCallbackSuccess(method);
+}
+
 Routine RecodingDataController::IELogin() {
     busy = true;
-    auto signIn = bot_accounts::StartSignIn(customId);
-    co_await bot_accounts::AwaitSignIn(signIn);
-    if (signIn->ok) co_await bot_accounts::LoadBotData(signIn);
+    auto bot = _chain.Open(customId);
+    co_await bot_accounts::AwaitSignIn(bot->signIn);
+    if (!bot->signIn->ok) {
+        _chain.Close();
+        busy = false;
+        bot_tools::Toast("[DoLogin]  " + customId + " sign-in failed (" + bot->signIn->failure + ")");
+    }
+}
+
+// The account info came: the step runs once the progress record and "GoodMorning" are in too.
+Routine RecodingDataController::AfterAccountInfo(std::shared_ptr<bot_accounts::LoginChain::Bot> bot) {
+    co_await bot_accounts::LoginChain::AwaitReady(bot);
+    const bool ready = _chain.open() == bot && bot->Ready();
+    _chain.Close();
     busy = false;
-    if (!signIn->ok) {
-        bot_tools::Toast("[DoLogin]  " + customId + " sign-in failed (" + signIn->failure + ")");
+    if (!ready) {
+        bot_tools::Toast("[DoLogin]  " + customId + " the bot's data did not load");
         co_return;
     }
     co_await IEUpdateRecordData();

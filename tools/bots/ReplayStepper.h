@@ -2,9 +2,11 @@
 #include <optional>
 #include <string>
 
+#include "app/bridge/PF_Bridge.h"
 #include "app/overlay/GameplayChannel.h"
 #include "platform/core/Core.h"
 #include "race/spline/BezierSpline.h"
+#include "tools/bots/BotAccounts.h"
 #include "tools/bots/RecodingFile.h"
 
 class BezierCar;
@@ -38,9 +40,11 @@ public:
     void OnDisable() override;
     void OnGameplayEventReceived(GameplayEventTypes type, const std::string& message);
 
-    // Checked sign-in with `customId` (the admin token's path to a bot), the bot's data, then
+    // Checked sign-in with `customId` (the admin token's path to a bot); the post-login chain
+    // (HandleCallbackSuccess, while enabled) loads the bot's data and its account info starts
     // IELoadTrack; a failed sign-in toasts and loads nothing.
     void DoLogin();
+    void HandleCallbackSuccess(const std::string& arg, PlayFabAPIMethods method, MessageDisplayStyle style);
     void LoadTrack();
     bool LoadReplayData() { return _step.LoadReplayData(_recodingWriter, trackKey); }
     void SpawnCar();
@@ -62,11 +66,13 @@ public:
 
 private:
     drift::Routine IELogin();
+    drift::Routine AfterAccountInfo(std::shared_ptr<bot_accounts::LoginChain::Bot> bot);
     drift::Routine IELoadTrack();
     drift::Routine CoCameraMove();
     drift::Routine StartAfter(double realSeconds);
     void Place();
     drift::Subscription _raceChannel;
+    bot_accounts::LoginChain _chain{false};
     drift::RoutineHandle _coCameraMove, _load, _start;
 };
 
@@ -83,7 +89,12 @@ public:
     ReplayStep _step;
     bool busy = false;
 
+    void OnEnable() override;
+    void OnDisable() override;
+    // Checked sign-in with `customId`; the post-login chain (HandleCallbackSuccess, while enabled)
+    // loads the bot's data and its account info starts IEUpdateRecordData.
     void DoLogin();
+    void HandleCallbackSuccess(const std::string& arg, PlayFabAPIMethods method, MessageDisplayStyle style);
     void DoUpdateRecordData();
     // The track key: the trackName of the data-table track `_trackType` ("" when none).
     std::string TrackKey() const;
@@ -93,4 +104,6 @@ public:
 
 private:
     drift::Routine IELogin();
+    drift::Routine AfterAccountInfo(std::shared_ptr<bot_accounts::LoginChain::Bot> bot);
+    bot_accounts::LoginChain _chain{false};
 };

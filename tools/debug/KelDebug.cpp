@@ -5,6 +5,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/DebugDraw.h"
 #include "platform/reset/ProcessReset.h"
+#include "platform/scene3d/Physics.h"
 #include "platform/ui/TextLayout.h"
 
 using namespace drift;
@@ -74,6 +75,18 @@ RaycastHit KelDebug::RayCast(Vector2 rayOriginPoint, Vector2 rayDirection, float
     Debug::DrawRay(Vector3{rayOriginPoint.x, rayOriginPoint.y, 0},
                    Vector3{rayDirection.x * rayDistance, rayDirection.y * rayDistance, 0}, color);
     return hit;
+}
+
+bool KelDebug::LineCast(Vector3 start, Vector3 end, RaycastHit& hitInfo, int mask, Color color, bool drawGizmo) {
+    (void)drawGizmo;
+    bool hit = Physics::Linecast(start, end, &hitInfo, mask);
+    Debug::DrawLine(start, hit ? hitInfo.point : end, color);
+    return hit;
+}
+
+bool KelDebug::LineCast(Vector3 start, Vector3 end, int mask, Color color, bool drawGizmo) {
+    RaycastHit hit;
+    return LineCast(start, end, hit, mask, color, drawGizmo);
 }
 
 void KelDebug::DebugLogTime(const std::string&) {}

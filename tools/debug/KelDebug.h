@@ -49,6 +49,12 @@ public:
     // gizmo arguments only draw in DEBUG_LOG builds.
     static drift::RaycastHit RayCast(drift::Vector2 rayOriginPoint, drift::Vector2 rayDirection, float rayDistance, int mask,
                                      bool debug = false, drift::Color color = drift::Color::white(), bool drawGizmo = false);
+    // Whether the 3D physics line cast from `start` to `end` against `mask` hits anything; the
+    // first form also fills `hitInfo`. Colour and gizmo only draw in DEBUG_LOG builds.
+    static bool LineCast(drift::Vector3 start, drift::Vector3 end, drift::RaycastHit& hitInfo, int mask,
+                         drift::Color color = drift::Color::white(), bool drawGizmo = false);
+    static bool LineCast(drift::Vector3 start, drift::Vector3 end, int mask, drift::Color color = drift::Color::white(),
+                         bool drawGizmo = false);
     static void DebugLogTime(const std::string& message);
     // Gizmo arrows: a ray and a four-line head (the debug-draw sink, developer builds).
     static void GizmosDrawArrow(drift::Vector3 origin, drift::Vector3 direction, drift::Color color);

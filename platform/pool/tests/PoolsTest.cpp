@@ -111,6 +111,35 @@ TEST_F(PoolsTest, PoolsSurviveSceneLoadsAndResourceItemsResolve) {
     EXPECT_NE(Pools::Spawn("CommonUI", "NoticeIcon"), nullptr);
 }
 
+// A component that hands its pooled piece back when it is disabled (as a car's shadow does).
+struct HandsBack : Component {
+    Ref<GameObject> piece;
+    void OnDisable() override {
+        if (piece) Pools::Despawn(piece.Get());
+    }
+};
+
+TEST_F(PoolsTest, APieceHandedBackWhileItsSceneUnloadsGoesWithTheScene) {
+    SceneManager::Register("Next", 1, [] {});
+    GameObject* owner = GameObject::Create("SceneOwner");
+    GameObject* piece = Pools::Spawn("CommonUI", "NoticeIcon", &owner->transform());
+    ASSERT_NE(piece, nullptr);
+    owner->AddComponent<HandsBack>()->piece = piece;
+    Ref<GameObject> pieceRef = piece;
+    SceneManager::LoadScene("Next");
+    EXPECT_FALSE(pieceRef);
+    // The holder holds no dangling child: every object is still reachable, and the next spawn
+    // makes a fresh one.
+    EXPECT_EQ(Engine::FindWithTag("no such tag"), nullptr);
+    for (GameObject* root : Engine::RootObjects())
+        for (int i = 0; i < root->transform().childCount(); ++i) EXPECT_TRUE(root->transform().GetChild(i)->gameObject()->IsAlive());
+    GameObject* fresh = Pools::Spawn("CommonUI", "NoticeIcon");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->IsAlive());
+    Pools::Despawn(fresh);
+    EXPECT_EQ(Pools::Spawn("CommonUI", "NoticeIcon"), fresh);
+}
+
 TEST_F(PoolsTest, ARespawnInsideASceneBuilderIsEnabledOnceWhenTheBuilderEnds) {
     GameObject* a = Pools::Spawn("CommonUI", "NoticeIcon");
     auto* c = a->GetComponent<Counter>();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/data/DataTable.h"
+#include "app/bridge/PF_Bridge.h"
 #include "app/signin/PF_Authentication.h"
 #include "backend/bridge/PF_Client.h"
 #include "backend/player/PF_PlayerData.h"
@@ -162,6 +163,40 @@ TEST_F(BotAccountsTest, CollectingIdsSignsInEachBotAndStaysInTheScene) {
     client.LoginWithCustomID(login, [](const drift::LoginResult&) {}, [&](const drift::BackendError& e) { code = e.errorCode; });
     ASSERT_TRUE(StepUntil([&] { return code != 0; }));
     EXPECT_EQ(code, 1089);
+}
+
+TEST_F(BotAccountsTest, TheChainFollowsTheBridgeOnlyWhileEnabledAndTheUnstartedPassesSaveNothing) {
+    auto* c = Controller(AICreatorcontroller::JobType::GetAIPlayfabID, "4", "2");
+    const size_t before = PF_Bridge::OnPlayfabCallbackSuccess.Count();
+    c->SetEnabled(false);
+    EXPECT_EQ(PF_Bridge::OnPlayfabCallbackSuccess.Count(), before - 1);
+    c->SetEnabled(true);
+    // Outside a run the bridge's events start nothing.
+    PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::GenericLogin, MessageDisplayStyle::none);
+    PF_Bridge::RaiseCallbackSuccess("", PlayFabAPIMethods::GetAccountInfo, MessageDisplayStyle::none);
+    drift::Engine::StepFrames(3);
+    EXPECT_TRUE(Fake().Calls().empty());
+    // The copy of the pass: each bot's id collected by the chain, no list saved; the first bot's
+    // account info answers late and still lands on that bot.
+    Fake().Delay("GetPlayerCombinedInfo", 90);
+    c->StartRoutine(c->IEGetPlayFabId());
+    ASSERT_TRUE(Run([c] { return !c->IsRunning(); }));
+    EXPECT_EQ(c->_textStatus, "DONE LAST ID = ai005");
+    ASSERT_EQ(c->_PlayfabIdList.dicPlayfab.size(), 2u);
+    for (int n = 4; n <= 5; ++n) {
+        std::string id = Account(bot_accounts::CustomId(n))["info"]["PlayFabId"];
+        EXPECT_EQ(c->_PlayfabIdList.dicPlayfab.count(id), 1u) << n;
+    }
+    EXPECT_FALSE(drift::KeyedSaveFile::FileExists(Data_PlayfabIdList::kFile));
+    int titleLoads = 0;
+    for (const auto& call : Fake().Calls()) titleLoads += call.path.find("GetTitleData") != std::string::npos;
+    EXPECT_EQ(titleLoads, 2); // one title refresh per bot, from its sign-in's event
+    // Unloaded mid-run: no handler is left behind.
+    c->StartRoutine(c->IECreateAI());
+    drift::Engine::StepFrames(2);
+    drift::Engine::Destroy(c->gameObject());
+    drift::Engine::StepFrame();
+    EXPECT_EQ(PF_Bridge::OnPlayfabCallbackSuccess.Count(), before - 1);
 }
 
 TEST_F(BotAccountsTest, AnEmptyOrUnreadableCountStillSavesAnEmptyList) {

@@ -2,7 +2,10 @@
 // is raced again by the tool car and filed into the track's record-play file.
 #include "BotsFixture.h"
 #include "backend/gameplay/PF_GamePlay.h"
+#include "app/audio/AudioManager.h"
+#include "platform/pool/Pools.h"
 #include "race/car/BezierCar.h"
+#include "race/flow/RaceHud.h"
 #include "race/replay/Resimulator.h"
 #include "tools/bots/BotToolScenes.h"
 #include "tools/bots/RecordingReplayer.h"
@@ -13,8 +16,42 @@ using Types = PF_GamePlay::GameplayEventTypes;
 
 namespace {
 
+// What the replayer asks of the race HUD, and where the sound is heard from at each end of race.
+struct HudCalls {
+    std::vector<float> loadAngles;
+    int enters = 0, ends = 0, playerIndicators = 0;
+    std::vector<std::string> listenerAtEnd;
+};
+HudCalls& Calls() {
+    static HudCalls calls;
+    return calls;
+}
+class ProbeHud : public RaceHud {
+public:
+    void LoadTrack(float cameraAngle) override { Calls().loadAngles.push_back(cameraAngle); }
+    void EnterTrack() override { ++Calls().enters; }
+    void ActivateIndicator(PlayerIndicatorType type, bool active) override {
+        if (type == PlayerIndicatorType::Player && active) ++Calls().playerIndicators;
+    }
+    void StartRace() override { ADD_FAILURE() << "the replayer starts no HUD race"; }
+    bool GetTurboStart() const override { return false; }
+    void EndRace() override {
+        ++Calls().ends;
+        GameObject* listener = AudioManager::Instance()->GetCurrentAudioListener();
+        Transform* parent = listener ? listener->transform().parent() : nullptr;
+        Calls().listenerAtEnd.push_back(listener && parent ? listener->name() + " on " + parent->gameObject()->name() : "");
+    }
+    void FinishRace() override {}
+    void TutorialLoadTrack() override {}
+};
+
 class ReplayerTest : public BotsTest {
 protected:
+    void AddProbeHud() {
+        Calls() = {};
+        ObjectPool* pool = Pools::Create(RaceHud::PoolName);
+        pool->AddItem(RaceHud::ItemName, [](GameObject& root) { root.AddComponent<ProbeHud>(); }, true);
+    }
     RecordingDataPlayController* LoadScene() {
         // As the developer build registers it.
         bot_tools::RegisterScenes();
@@ -44,6 +81,7 @@ TEST_F(ReplayerTest, DebugTextLinesSitSixtyApartAndKeepTheirPlaces) {
 }
 
 TEST_F(ReplayerTest, EveryRecordingOfTheTrackIsRacedAgainAndFiledThenTheCarIsUnloaded) {
+    AddProbeHud();
     RecordingDataPlayController* controller = LoadScene();
     ASSERT_TRUE(controller);
     ASSERT_TRUE(controller->_path);
@@ -90,6 +128,29 @@ TEST_F(ReplayerTest, EveryRecordingOfTheTrackIsRacedAgainAndFiledThenTheCarIsUnl
     ASSERT_TRUE(car);
     EXPECT_FALSE(car->InRacing());
     EXPECT_TRUE(car->CarId().empty()); // unloaded
+    // The HUD from the pool: loaded with the camera's angle, entered and ended once a run;
+    // the car's own listener was the one heard.
+    EXPECT_EQ(Calls().loadAngles, std::vector<float>{45});
+    EXPECT_EQ(Calls().enters, 3);
+    EXPECT_EQ(Calls().playerIndicators, 3);
+    EXPECT_EQ(Calls().ends, 3);
+    EXPECT_EQ(Calls().listenerAtEnd, std::vector<std::string>(3, "AudioListener on PlayerCar"));
+    ASSERT_TRUE(controller->_uiPanel);
+    EXPECT_EQ(controller->_uiPanel->transform().parent(), nullptr);
     Frame(600);
     EXPECT_EQ(Toasts().size(), 3u); // nothing else starts
+}
+
+TEST_F(ReplayerTest, WithoutARecordingCarTheListenerStaysOff) {
+    RecordingDataPlayController* controller = LoadScene();
+    ASSERT_TRUE(controller);
+    GamePlayController::RaiseGameplayEvent(Types::LoadTrack);
+    for (int f = 0; f < 30 && !controller->_isLoadCompleted; ++f) Frame();
+    ASSERT_TRUE(controller->_audioListner);
+    EXPECT_EQ(controller->_audioListner->name(), "AudioListener");
+    EXPECT_FALSE(controller->_audioListner->activeSelf());
+    controller->SetRecodingCar(""); // an empty car id keeps car and listener as they were
+    EXPECT_FALSE(controller->_audioListner->activeSelf());
+    EXPECT_EQ(controller->_audioListner->transform().parent(), nullptr);
+    EXPECT_FALSE(controller->_uiPanel); // no HUD pool in this scene
 }

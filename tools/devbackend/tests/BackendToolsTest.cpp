@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -21,6 +22,11 @@
 #include "platform/trace/Trace.h"
 #include "server/LocalService.h"
 #include "tools/devbackend/BackendTools.h"
+#include "tools/devbackend/Integration.h"
+#include "platform/input/Input.h"
+#include "platform/standins/GoogleSignInStandIn.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Gui.h"
 
 using namespace drift;
 namespace fs = std::filesystem;
@@ -48,6 +54,9 @@ protected:
         options.databasePath = (dir / "backend.sqlite").string();
         options.threads = 2;
         options.developerMode = developerMode;
+        options.logLevel = server::RequestLog::Level::Info;
+        options.accessLogPath = (dir / "access.log").string();
+        options.logToStderr = false;
         service.Start(options);
         BackendSettings settings;
         settings.baseAddress = service.BaseAddress();
@@ -219,3 +228,74 @@ TEST_F(WebToolsTest, AMissingUrlIsAFourOhFourAnUnknownHostOrTenSecondsOfSilence)
 }
 
 } // namespace
+
+namespace {
+class IntegrationTest : public BackendToolsTest {
+protected:
+    void SetUp() override {
+        BackendToolsTest::SetUp();
+        Canvas::SetScreenSizeOverride({1920, 1080});
+        GoogleSignInStandIn::Shared().Reset();
+        screen = GameObject::Create("Integration")->AddComponent<Integration>();
+        Engine::StepFrame();
+    }
+    void TearDown() override {
+        GoogleSignInStandIn::Shared().WaitForTasks();
+        GoogleSignInStandIn::Shared().Reset();
+        BackendToolsTest::TearDown();
+    }
+    static std::vector<std::string> Texts(GuiCommandKind kind) {
+        std::vector<std::string> out;
+        for (const GuiCommand& c : Gui::Recorded())
+            if (c.kind == kind) out.push_back(c.text);
+        return out;
+    }
+    // A press and release in the middle of the button.
+    void Press() {
+        Rect r = Integration::ButtonRect({1920, 1080});
+        Vector2 at{r.x + r.width / 2, 1080 - (r.y + r.height / 2)};
+        Input::QueuePointerDown(1, at);
+        Engine::StepFrame();
+        Input::QueuePointerUp(1, at);
+        Engine::StepFrame();
+    }
+    std::string AccessLog() const { return File::ReadText(dir / "access.log").ValueOr(""); }
+    Integration* screen = nullptr;
+};
+} // namespace
+
+TEST_F(IntegrationTest, AuthenticatesThenSendsTheGoogleLoginAndOffersTheSignOut) {
+    EXPECT_EQ(Texts(GuiCommandKind::Label), (std::vector<std::string>{"Ready.", "Ready."}));
+    EXPECT_EQ(Texts(GuiCommandKind::Button), std::vector<std::string>{"Authenticate"});
+    Press();
+    ASSERT_TRUE(Pump([&] { return !screen->mWaitingForAuth; }));
+    EXPECT_EQ(screen->mStatusText2, "Welcome local-google-userauthCode =  placeholder-server-auth-code");
+    ASSERT_TRUE(Pump([&] { return AccessLog().find("/Client/LoginWithGoogleAccount") != std::string::npos; }));
+    Engine::StepFrame();
+    EXPECT_EQ(screen->mStatusText, "Ready");
+    EXPECT_EQ(Texts(GuiCommandKind::Button), std::vector<std::string>{"Sign Out"});
+    auto labels = Texts(GuiCommandKind::Label);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "No image available"), labels.end());
+    // Signing out only says so.
+    Press();
+    EXPECT_EQ(screen->mStatusText, "Signing out.");
+    EXPECT_TRUE(GoogleSignInStandIn::Shared().IsSignedIn());
+}
+
+TEST_F(IntegrationTest, ACancelledSignInFailsAndSendsNothing) {
+    // While a sign-in runs only the two lines are drawn.
+    screen->mWaitingForAuth = true;
+    Engine::StepFrame();
+    EXPECT_EQ(Texts(GuiCommandKind::Label).size(), 2u);
+    EXPECT_TRUE(Texts(GuiCommandKind::Button).empty());
+    screen->mWaitingForAuth = false;
+    GoogleSignInStandIn::Shared().SetOutcome(GoogleSignInStandIn::Outcome::Cancel);
+    Press();
+    EXPECT_EQ(screen->mStatusText, "Authenticating...");
+    ASSERT_TRUE(Pump([&] { return !screen->mWaitingForAuth; }));
+    EXPECT_EQ(screen->mStatusText, "Authentication failed.");
+    EXPECT_EQ(screen->mStatusText2, "Ready.");
+    Engine::StepFrames(3);
+    EXPECT_EQ(AccessLog().find("/Client/LoginWithGoogleAccount"), std::string::npos);
+    EXPECT_EQ(Texts(GuiCommandKind::Button), std::vector<std::string>{"Authenticate"});
+}

@@ -12,6 +12,7 @@
 #include "platform/scene3d/Texture.h"
 #include "platform/ui/RawImage.h"
 #include "platform/video/VideoPlayer.h"
+#include "tools/loaders/DemoImageLoader.h"
 #include "tools/loaders/ImageQueuedLoader.h"
 #include "tools/loaders/TutorialVideo.h"
 
@@ -159,3 +160,47 @@ TEST_F(TutorialVideoTest, PlayAnswersFalseWithoutAFileOrOnABrokenVideoAndTrueAtT
 }
 
 } // namespace
+
+namespace {
+class DemoLogoTest : public LoadersTest {
+protected:
+    void SetUp() override {
+        LoadersTest::SetUp();
+        Folders::SetContentRoot(dataFolder.path() / "content");
+    }
+    // A new logo object, run until its start routine ends.
+    ImageLoader* StartLogo() {
+        GameObject* go = GameObject::CreateUI("Logo");
+        auto* loader = go->AddComponent<ImageLoader>();
+        loader->imageLogo = go->AddComponent<RawImage>();
+        loader->logoUrl = server.Url("/share/logo");
+        EXPECT_TRUE(StepUntil([&] { return loader->done; }));
+        return loader;
+    }
+    fs::path LogoFile() const { return Folders::StreamingAssetsPath() / "Images" / "Logo.png"; }
+};
+} // namespace
+
+TEST_F(DemoLogoTest, TheFirstStartSavesTheLogoTheNextShowsIt) {
+    server.Put("/share/logo", Png(6));
+    ImageLoader* first = StartLogo();
+    EXPECT_EQ(first->_savePath, (Folders::StreamingAssetsPath() / "Images").string());
+    EXPECT_EQ(first->imageLogo->texture, nullptr); // saved, shown only at the next start
+    ASSERT_TRUE(fs::exists(LogoFile()));
+    EXPECT_EQ(ImageLoader::LoadImage(LogoFile().string()), Png(6));
+    ImageLoader* second = StartLogo();
+    ASSERT_NE(second->imageLogo->texture, nullptr);
+    EXPECT_EQ(second->imageLogo->texture->width(), 6);
+    EXPECT_EQ(server.Hits(), 1); // the cached file is not fetched again
+}
+
+TEST_F(DemoLogoTest, AFailedDownloadSavesNothing) {
+    server.SetMode(LoopbackFileServer::Mode::NotFound);
+    StartLogo();
+    EXPECT_FALSE(fs::exists(LogoFile()));
+    server.SetMode(LoopbackFileServer::Mode::Drop);
+    StartLogo();
+    EXPECT_FALSE(fs::exists(LogoFile()));
+    EXPECT_FALSE(ImageLoader::LoadImage(LogoFile().string()).has_value());
+    EXPECT_FALSE(ImageLoader::Exists(LogoFile().string()));
+}
