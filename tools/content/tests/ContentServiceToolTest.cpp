@@ -213,4 +213,15 @@ TEST_F(ContentServiceToolTest, FlaggedAssetsGetTheirLocalPathOnStart) {
     EXPECT_EQ(upload->assets[3]->LocalPutPath, "");
 }
 
+TEST_F(ContentServiceToolTest, PutFileSendsThePayloadAndEndsOnAnyAnswer) {
+    auto asset = Asset("a.bundle", "a");
+    asset->PutUrl = service.BaseAddress() + "/Content/a"; // the service takes no uploads: 405
+    asset->MimeType = "application/octet-stream";
+    auto none = tool->StartRoutine(tool->PutFile(asset, nullptr));
+    EXPECT_FALSE(none.IsRunning());
+    auto put = tool->StartRoutine(tool->PutFile(asset, std::make_shared<const std::string>("bytes")));
+    EXPECT_TRUE(put.IsRunning());
+    EXPECT_TRUE(StepUntil([&] { return !put.IsRunning(); }, 600));
+}
+
 } // namespace
