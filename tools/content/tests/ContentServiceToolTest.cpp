@@ -2,7 +2,9 @@
 // through the bundle cache, pictures unpacked into the map; both stages' time-outs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "app/bridge/PF_Bridge.h"
 #include "backend/bridge/PF_Client.h"
@@ -10,6 +12,7 @@
 #include "platform/bundle/BundleCache.h"
 #include "platform/core/Core.h"
 #include "platform/fs/File.h"
+#include "platform/http/Http.h"
 #include "platform/fs/testing/ScopedDataFolder.h"
 #include "platform/scene3d/ImageFile.h"
 #include "tools/content/UploadToPlayFabContentService.h"
@@ -73,11 +76,23 @@ protected:
         a->Version = version;
         return a;
     }
+    // Steps frames until `done`, each only once no HTTP exchange is under way, so the game's
+    // clock never runs ahead of the service's answers (the time-outs count frames).
+    static bool StepWithAnswers(const std::function<bool()>& done, int maxFrames = 3000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int frame = 0; !done(); ++frame) {
+            while (Http::InFlight() > 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (frame >= maxFrames || std::chrono::steady_clock::now() > deadline) return false;
+            Engine::StepFrame();
+        }
+        return true;
+    }
     // Runs a fetch to its callback; the answer, or none when it never came.
     std::optional<bool> Fetch(Tool::AssetList list, int maxFrames = 3000) {
         std::optional<bool> answer;
         tool->KickOffCDNGet(std::move(list), [&](bool ok) { answer = ok; });
-        StepUntil([&] { return answer.has_value(); }, maxFrames);
+        StepWithAnswers([&] { return answer.has_value(); }, maxFrames);
         return answer;
     }
 
@@ -140,7 +155,8 @@ TEST_F(ContentServiceToolTest, BundlesAreFetchedAndTheirPicturesUnpacked) {
 
 TEST_F(ContentServiceToolTest, AHeldVersionComesFromTheCacheAndANewOneReplacesTheStoredEntry) {
     PutBundle("promo", {{"a_banner.png", Png(dir, 2)}});
-    ASSERT_EQ(Fetch({Asset("promo.bundle", "promo", Types::StandAlone, 1)}), true);
+    auto first = Asset("promo.bundle", "promo", Types::StandAlone, 1);
+    ASSERT_EQ(Fetch({first}), true) << first->GetUrl << " " << first->Error;
     PutBundle("promo", {{"a_banner.png", Png(dir, 5)}});
 
     ASSERT_EQ(Fetch({Asset("promo.bundle", "promo", Types::StandAlone, 1)}), true);
@@ -164,7 +180,7 @@ TEST_F(ContentServiceToolTest, AnUnknownKeyTimesOutAfterThirtyScaledSeconds) {
     Time::SetTimeScale(2);
     const double start = Time::timeAsDouble();
     tool->KickOffCDNGet({missing}, [&](bool ok) { answer = ok; });
-    ASSERT_TRUE(StepUntil([&] { return answer.has_value(); }, 3000));
+    ASSERT_TRUE(StepWithAnswers([&] { return answer.has_value(); }));
     EXPECT_EQ(answer, false);
     const double waited = Time::timeAsDouble() - start;
     EXPECT_GT(waited, 30.0);
@@ -221,7 +237,7 @@ TEST_F(ContentServiceToolTest, PutFileSendsThePayloadAndEndsOnAnyAnswer) {
     EXPECT_FALSE(none.IsRunning());
     auto put = tool->StartRoutine(tool->PutFile(asset, std::make_shared<const std::string>("bytes")));
     EXPECT_TRUE(put.IsRunning());
-    EXPECT_TRUE(StepUntil([&] { return !put.IsRunning(); }, 600));
+    EXPECT_TRUE(StepWithAnswers([&] { return !put.IsRunning(); }, 600));
 }
 
 } // namespace
