@@ -24,6 +24,7 @@
 #include "racelobby/tutorial/TrackTutorialController.h"
 #include "racelobby/tutorial/TutorialTemplates.h"
 #include "app/dialog/DialogRegistry.h"
+#include "app/dialog/KelDialogManager.h"
 #include "app/dialog/GlobalStrings.h"
 #include "app/overlay/DialogCanvasController.h"
 #include "app/overlay/HudFlow.h"
@@ -153,9 +154,11 @@ void BuildGameController(GameObject& root) {
 
 void BuildCanvasUI(GameObject& root) {
     AddReferenceCanvas(root, 100);
-    DialogRegistry::SetupDialogCanvas(root);
-    // The top strip, bottom bar, side bar and the fly-in with its own boxes.
+    KelDialogManager* dialogs = DialogRegistry::SetupDialogCanvas(root);
+    // The top strip, bottom bar, side bar and the fly-in with its own boxes: above the pages,
+    // below the popups (a popup over the lobby covers its HUD and takes its taps).
     HudCanvas::Build(root.transform());
+    if (Transform* popups = dialogs ? dialogs->rootPopup() : nullptr) popups->SetAsLastSibling();
     BuildLoadingScreen(root.transform());
     // The overlays (tint, busy) and the game tip go on top of everything.
     DialogCanvasController::Build(root);

@@ -139,7 +139,10 @@ void GameController::OnClickMailBox() {
     if (CheckOfflineMode() || !Dialogs().CanOpenPopUp("MainLobbyMailBox")) return;
     HideHud(0.1f, [] {
         Dialogs().DoShow("MainLobbyMailBox", {}, false, ShownAs(HUDType::Mail),
-                         [](KelDialog*) { PF_PlayerData::mailManager.UpdateData(); });
+                         [](KelDialog*) {
+                             LayoutFromTop(); // the page's own close button leaves the lobby's HUD behind
+                             PF_PlayerData::mailManager.UpdateData();
+                         });
     });
 }
 
@@ -148,6 +151,7 @@ void GameController::OnClickMission() {
     if (CheckOfflineMode() || !Dialogs().CanOpenPopUp("KelMission")) return;
     HideHud(0.1f, [] {
         Dialogs().DoShow("KelMission", {}, false, ShownAs(HUDType::Mission), [](KelDialog*) {
+            LayoutFromTop(); // the page's own close button leaves the lobby's HUD behind
             Refresh(&HudFlow::UpdateNoticeMission);
             PF_PlayerData::missionManager.UpdateData();
         });

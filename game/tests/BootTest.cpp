@@ -155,8 +155,19 @@ TEST_F(BootTest, TheLoginSceneCreatesThePersistentObjectsOnceAndCountsTheFirstSt
     auto* bar = Engine::FindObjectOfType<LoadingBarController>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->curLoadingState(), Step::CreateGameController);
-    EXPECT_NE(Engine::Find("Canvas_UI"), nullptr);
+    GameObject* ui = Engine::Find("Canvas_UI");
+    ASSERT_NE(ui, nullptr);
     EXPECT_NE(Engine::FindObjectOfType<DialogCanvasController>(), nullptr);
+    // Pages under the HUD, popups over it.
+    auto order = [ui](const char* name) {
+        for (int i = 0; i < ui->transform().childCount(); ++i)
+            if (ui->transform().GetChild(i)->gameObject()->name() == name) return i;
+        return -1;
+    };
+    ASSERT_GE(order("RootDialog"), 0);
+    EXPECT_LT(order("RootDialog"), order("TopHud"));
+    EXPECT_GT(order("RootPopup"), order("TopHud"));
+    EXPECT_GT(order("RootPopup"), order("BottomHud"));
 
     // A second visit finds the application object and creates nothing.
     SceneManager::LoadScene("ScLogin");

@@ -126,6 +126,12 @@ void GarageExCarListItem::Build(GameObject& root) {
         if (self) self->OnClickUseItem();
     });
     item->_goSelectButton = use->gameObject();
+    // The pictures and labels drawn over the background let a tap through to its button; only
+    // the use button takes its own.
+    for (Graphic* g : root.GetComponentsInChildren<Graphic>(true)) {
+        const bool onUse = g->transform().IsChildOf(&use->transform());
+        if (g != bg && !onUse) g->raycastTarget = false;
+    }
 }
 
 void GarageExCarListItem::RegisterTemplate() {

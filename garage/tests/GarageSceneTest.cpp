@@ -17,6 +17,8 @@
 #include "garage/scene/GarageExScene.h"
 #include "garage/scene/GarageRoadTraverse.h"
 #include "platform/pool/Pools.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 
 using namespace drift;
 
@@ -290,6 +292,31 @@ TEST_F(GarageSceneTest, CarouselCellsFollowTheGarage) {
         EXPECT_EQ(cell->_goView->activeSelf(), c.viewed);
         EXPECT_EQ(cell->_imageProgress->color == cell->_colorParts[GarageExCarListItem::COLOR_MAX_LEVEL], c.maxColour);
     }
+}
+
+// A tap on the car's picture, its parts bar or its label reaches the cell's button.
+TEST_F(GarageSceneTest, ATapOnACarouselCellsPictureSelectsTheCar) {
+    GameObject* go = Resources::Load(GarageExCarListItem::TemplateName)->Instantiate(&canvas->transform());
+    auto* cell = go->GetComponent<GarageExCarListItem>();
+    cell->UpdateData("car_002", {"car_002", false, false});
+    std::vector<std::string> tapped;
+    cell->onCellClicked = [&tapped](const std::string& id) { tapped.push_back(id); };
+    Engine::StepFrame();
+    Canvas* root = canvas->GetComponent<Canvas>();
+    const float k = root->scaleFactor();
+    const RectTransform* rootRt = root->rectTransform();
+    for (GameObject* part : {cell->_imageCar->gameObject(), cell->textCollect->gameObject(), cell->_imageProgress->gameObject()}) {
+        SCOPED_TRACE(part->name());
+        const Rect r = part->rectTransform()->CanvasRect();
+        const Vector2 at{(r.center().x + rootRt->rect().size().x * rootRt->pivot.x) * k,
+                         (r.center().y + rootRt->rect().size().y * rootRt->pivot.y) * k};
+        GameObject* hit = EventSystem::Raycast(at);
+        ASSERT_NE(hit, nullptr);
+        Button* button = hit->GetComponent<Button>();
+        ASSERT_NE(button, nullptr) << "the tap stops on " << hit->name();
+        button->onClick.Invoke();
+    }
+    EXPECT_EQ(tapped, (std::vector<std::string>{"car_002", "car_002", "car_002"}));
 }
 
 TEST_F(GarageSceneTest, BuildJumpsToTheStartCarAndViewsIt) {

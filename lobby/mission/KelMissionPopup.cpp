@@ -47,7 +47,8 @@ void MissionListItem::UpdateData(const QV_MissionData& missionData) {
     _reward = row->id == 1 ? QV_Data::instance().GetLBCount(row->reward) : row->reward;
     if (Image* icon = _imageIcon.Get()) icon->SetSprite(_spriteAtlasIcon, row->icon);
     if (Text* t = _textMissionName.Get()) t->text = Localization::Translate(row->alias);
-    if (Text* t = _textMissionDesc.Get()) t->text = Localization::Translate(row->desc);
+    // The description reads its target: "Fire {0} super boosts" with the row's qualify.
+    if (Text* t = _textMissionDesc.Get()) t->text = Localization::Format(Localization::Translate(row->desc), row->qualify);
     if (Text* t = _textMissionValue.Get()) t->text = NumberFormat::General(_value) + "/" + NumberFormat::General(_qualify);
     if (Text* t = _textReward.Get()) t->text = NumberFormat::Format(_reward, "X #,##0");
     SetRewardIcon(*row);

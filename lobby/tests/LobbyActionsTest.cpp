@@ -258,6 +258,7 @@ TEST_F(LobbyActionsTest, OpenersHideTheHudLayOutAndCommitOnClose) {
     manager->CloseAllPopUp();   // the reward dialog, then the missions
     ASSERT_TRUE(Settle());
     EXPECT_EQ(hud().CountOf("UpdateNoticeMission"), 1);
+    EXPECT_EQ(hud().hudType(), HUD::Lobby) << "the lobby's HUD is back without the back button";
     EXPECT_EQ(StoredEvents(), (Strings{"Change_Mission"}));
     EXPECT_EQ(ServiceBalance("GC"), 100);
 

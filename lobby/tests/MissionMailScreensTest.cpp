@@ -94,6 +94,7 @@ protected:
 
 TEST_F(MissionScreenTest, OnScreenTheGaugeFillsThenShinesAndTheClaimButtonFollowsWithItsShine) {
     table.missionInfoList[1].icon = "Icon_Drift";
+    table.missionInfoList[1].desc = "Mission/str_SuperBoostDesc";
     table.itemTypeList[2].res = "Icon_Gold";
     GameController::Instance()->OnClickMission();
     MissionListItem* drift = nullptr;
@@ -103,6 +104,7 @@ TEST_F(MissionScreenTest, OnScreenTheGaugeFillsThenShinesAndTheClaimButtonFollow
     }
     ASSERT_TRUE(drift && drift->IsGaugeRunning());
     EXPECT_EQ(drift->_textMissionValue->text, "3/3");
+    EXPECT_EQ(drift->_textMissionDesc->text, "Fire 3 super boosts"); // the target fills the text's {0}
     EXPECT_EQ(drift->_imageIcon->sprite->name(), "Icon_Drift");
     EXPECT_EQ(drift->_imageIcon->sprite->atlasName(), "Icon");
     EXPECT_EQ(drift->_imageRewardIcon->sprite->name(), "Icon_Gold");

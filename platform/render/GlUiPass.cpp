@@ -2,6 +2,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/FontLibrary.h"
@@ -229,7 +230,23 @@ void GlRenderer::Impl::DrawUI(const UIDrawList& list, const SceneDrawList& scene
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     Matrix4x4 ortho = Matrix4x4::Ortho(0, static_cast<float>(viewW), 0, static_cast<float>(viewH), -1, 1);
-    for (const auto& canvas : list.canvases) {
+    // Each skeleton stand-in draws with the canvas it sorts with (its nearest canvas that is a
+    // root or sorts apart), right after that canvas's items: a dialog on a higher canvas covers it.
+    std::vector<std::vector<const SkeletonAnimation*>> skeletonsOf(list.canvases.size());
+    std::vector<const SkeletonAnimation*> unplaced;
+    for (const SkeletonAnimation* s : scene.uiSkeletons) {
+        size_t owner = list.canvases.size();
+        for (Transform* t = &s->gameObject()->transform(); t && owner == list.canvases.size(); t = t->parent()) {
+            const Canvas* c = t->gameObject()->GetComponent<Canvas>();
+            if (!c) continue;
+            for (size_t i = 0; i < list.canvases.size(); ++i)
+                if (list.canvases[i].canvas == c) owner = i;
+        }
+        if (owner < list.canvases.size()) skeletonsOf[owner].push_back(s);
+        else unplaced.push_back(s);
+    }
+    for (size_t ci = 0; ci < list.canvases.size(); ++ci) {
+        const auto& canvas = list.canvases[ci];
         for (const auto& it : canvas.items) {
             if (it.clipped) {
                 glEnable(GL_SCISSOR_TEST);
@@ -242,8 +259,9 @@ void GlRenderer::Impl::DrawUI(const UIDrawList& list, const SceneDrawList& scene
             else UiImage(it, ortho, canvas.scaleFactor);
             if (it.clipped) glDisable(GL_SCISSOR_TEST);
         }
+        DrawSkeletonCards(skeletonsOf[ci], ortho);
     }
-    DrawSkeletonCards(scene.uiSkeletons, ortho);
+    DrawSkeletonCards(unplaced, ortho);
     glDisable(GL_BLEND);
 }
 
