@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "drift: no tool scene '%s' (--tool-scene list prints them)\n", opt.toolScene.c_str());
             return 2;
         }
-        SceneManager::LoadScene(opt.toolScene);
+        ToolScenes::Open(opt.toolScene); // the scene and what the game's path into it would start
     } else if (opt.toolkitDemo) {
         GameBoot::RegisterScenes();
         SceneManager::LoadScene(ToolkitDemoScene::kSceneName);
