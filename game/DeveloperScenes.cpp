@@ -4,6 +4,7 @@
 #include "tools/console/DeveloperConsole.h"
 #include "tools/content/StringToJson.h"
 #include "tools/debug/DebugWidgets.h"
+#include "tools/legacy/LegacyScreens.h"
 #include "tools/scenes/ToolScenes.h"
 
 using namespace drift;
@@ -22,6 +23,7 @@ void DeveloperScenes::Register() {
     DebugWidgets::Register();
     DeveloperConsole::Register(); // after the debug widgets: its panel replaces their plain console template
     StringToJson::Register();
+    LegacyScreens::Register();
 #ifdef DEVELOP_MODE
     bot_tools::RegisterScenes(); // the bot tools are linked into developer builds only
 #endif

@@ -38,11 +38,14 @@ void QV_PlayerData_Controller::UpdatePlayerData(SaveCallback callback, std::func
     PF_PlayerData::UpdatePlayerData("", "", RecordJson(), std::move(callback), std::move(failed));
 }
 
-void QV_PlayerData_Controller::UpdatePlayerDataLevel(int nowLevel, SaveCallback callback) {
-    if (!isValidPlayerData(PF_PlayerData::PlayerData.tutorial)) return;
+void QV_PlayerData_Controller::UpdatePlayerDataLevel(int nowLevel, SaveCallback callback, std::function<void()> failed) {
+    if (!isValidPlayerData(PF_PlayerData::PlayerData.tutorial)) {
+        if (failed) failed();
+        return;
+    }
     PF_PlayerData::PlayerData.raceCount = PF_PlayerData::RaceCount;
     PF_PlayerData::PlayerData.lastLevelUp = nowLevel;
-    PF_PlayerData::UpdatePlayerData("", "", RecordJson(), std::move(callback));
+    PF_PlayerData::UpdatePlayerData("", "", RecordJson(), std::move(callback), std::move(failed));
 }
 
 void QV_PlayerData_Controller::UpdatePlayerDataTutorial(int completedTutorial, SaveCallback callback) {

@@ -20,8 +20,8 @@ public:
     // The plain save: guard, valid record, raceCount := RaceCount, the record as "PlayerData".
     // `failed` runs after a refusal (guard or invalid record) or a failed write.
     static void UpdatePlayerData(SaveCallback callback = nullptr, std::function<void()> failed = nullptr);
-    // lastLevelUp := nowLevel, then the plain write.
-    static void UpdatePlayerDataLevel(int nowLevel, SaveCallback callback = nullptr);
+    // lastLevelUp := nowLevel, then the plain write; `failed` after an invalid record or a failed write.
+    static void UpdatePlayerDataLevel(int nowLevel, SaveCallback callback = nullptr, std::function<void()> failed = nullptr);
     // tutorial := completedTutorial + 1; written unless in guest mode.
     static void UpdatePlayerDataTutorial(int completedTutorial, SaveCallback callback = nullptr);
     // The race save: RaceCount + 1, both reservation flags, then one write of the record and
