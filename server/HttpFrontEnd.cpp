@@ -157,6 +157,15 @@ private:
                 keepAlive = request.keep_alive() && !bodyFollows && !impl->stopping;
                 return Write(200, answer->second, keepAlive);
             }
+            const auto& prefix = Options().filePrefix;
+            if (!prefix.empty() && Options().files && target.substr(0, prefix.size()) == prefix) {
+                const bool bodyFollows = parser->chunked() || parser->content_length().value_or(0) > 0;
+                keepAlive = request.keep_alive() && !bodyFollows && !impl->stopping;
+                const std::string rest(target.substr(0, target.find('?')).substr(prefix.size()));
+                auto bytes = Options().files(rest);
+                if (!bytes) return Write(404, ErrorBody(ErrorCode::ContentNotFound, "Content not found.", 404), keepAlive);
+                return Write(200, std::move(*bytes), keepAlive, "application/octet-stream");
+            }
         }
         if (request.method() != http::verb::post)
             return Refuse(405, ErrorCode::InvalidRequest, "Only POST requests are answered");
@@ -219,12 +228,12 @@ private:
         Write(status, ErrorBody(code, message, status), false);
     }
 
-    void Write(int status, std::string body, bool keep) {
+    void Write(int status, std::string body, bool keep, const char* contentType = "application/json") {
         busy = true;
         response = {};
         response.version(11);
         response.result(static_cast<unsigned>(status));
-        response.set(http::field::content_type, "application/json");
+        response.set(http::field::content_type, contentType);
         if (status == 405) response.set(http::field::allow, "POST");
         response.keep_alive(keep);
         response.body() = std::move(body);

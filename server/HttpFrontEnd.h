@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace drift::server {
@@ -21,6 +22,10 @@ struct HttpFrontEndOptions {
     // Fixed answers to GET requests by path (without a query): 200 with that JSON body. Any
     // other GET is refused like every method but POST.
     std::map<std::string, std::string> getAnswers;
+    // Files served to GET requests whose path starts with `filePrefix`: `files` gets the rest of
+    // the path (escapes not decoded) and answers the bytes, or none for 404. No prefix: no files.
+    std::string filePrefix;
+    std::function<std::optional<std::string>(const std::string& rest)> files;
 };
 
 // One request as read from the socket: only what the dispatcher needs.

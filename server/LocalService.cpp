@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/ApiError.h"
+#include "server/ContentOperations.h"
 #include "server/GameFunctions.h"
 #include "server/HttpFrontEnd.h"
 #include "server/LoginFunctions.h"
@@ -30,6 +31,13 @@
 namespace drift::server {
 
 namespace {
+
+// The host named in content addresses: the listening host, loopback for a wildcard one.
+std::string ContentHost(const std::string& host) {
+    if (host.empty() || host == "0.0.0.0" || host == "::") return "127.0.0.1";
+    if (host.find(':') != std::string::npos) return "[" + host + "]";
+    return host;
+}
 
 using Steady = std::chrono::steady_clock;
 
@@ -65,6 +73,7 @@ struct LocalService::Running {
     std::unique_ptr<TitleStore> live;
     std::unique_ptr<TitleStore> development;
     ServiceEnvironment env;
+    std::atomic<int> contentPort{0};
     OperationTable operations = OperationTable::Standard();
     std::unique_ptr<RequestDispatcher> dispatcher;
     std::unique_ptr<boost::asio::thread_pool> databaseThreads;
@@ -214,6 +223,9 @@ int LocalService::Start(const LocalServiceOptions& options) {
     r->env.sessionLifetimeMs = options.sessionLifetimeMs;
     r->env.developerMode = options.developerMode;
     r->env.adminToken = options.adminToken;
+    r->env.contentFolder = options.contentFilesDir;
+    r->env.contentHost = ContentHost(options.host);
+    r->env.contentPort = &r->contentPort;
     r->dispatcher = std::make_unique<RequestDispatcher>(
         r->operations,
         std::map<std::string, TitleStore*>{{r->ids.live, r->live.get()}, {r->ids.development, r->development.get()}},
@@ -233,6 +245,12 @@ int LocalService::Start(const LocalServiceOptions& options) {
     http.readTimeout = std::chrono::milliseconds(options.readTimeoutMs);
     // The stand-in of the public geo-IP service the licence dialogs ask for a country.
     http.getAnswers["/json"] = nlohmann::ordered_json{{"countryCode", options.country}}.dump();
+    http.filePrefix = std::string(ContentOperations::kPathPrefix);
+    http.files = [folder = options.contentFilesDir](const std::string& rest) -> std::optional<std::string> {
+        auto key = ContentOperations::DecodePath(rest);
+        if (!key) return std::nullopt;
+        return ContentOperations::Read(folder, *key);
+    };
     Running* rp = r.get();
     r->front = std::make_unique<HttpFrontEnd>(
         http,
@@ -256,6 +274,7 @@ int LocalService::Start(const LocalServiceOptions& options) {
         });
     try {
         r->port = r->front->Start();
+        r->contentPort = r->port;
     } catch (...) {
         r->databaseThreads->join();
         throw;

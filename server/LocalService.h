@@ -43,6 +43,9 @@ struct LocalServiceOptions {
     // the accounts they create bots; empty (the default) closes that path. Only the refusal of a
     // custom-id sign-in to a bot is lifted: operator commands stay off the wire.
     std::string adminToken;
+    // The content service's files (ContentOperations): GetContentDownloadUrl answers their
+    // addresses on this service, which serves them to GET "/Content/<key>".
+    std::string contentFilesDir = std::string(DRIFT_CONTENT_DIR) + "/cdn";
     // The country the geo-IP answer names: GET "/json" answers {"countryCode": country}.
     std::string country = "DF";
 };

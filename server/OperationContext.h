@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,11 @@ struct ServiceEnvironment {
     // The admin token the developer tools send ("X-Admin-Token") to sign in to bots; empty closes
     // that path. A secret: never logged, never answered.
     std::string adminToken;
+    // The content service: its folder, and the host and port of the addresses it answers (the
+    // port is known once the front end listens).
+    std::string contentFolder;
+    std::string contentHost = "127.0.0.1";
+    const std::atomic<int>* contentPort = nullptr;
 };
 
 // Thrown by an operation that runs first without a write transaction (a login) when it finds it

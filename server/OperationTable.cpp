@@ -2,6 +2,7 @@
 
 #include "server/AccountOperations.h"
 #include "server/CloudScriptOperations.h"
+#include "server/ContentOperations.h"
 #include "server/EconomyOperations.h"
 #include "server/PlayerDataOperations.h"
 #include "server/SocialOperations.h"
@@ -38,6 +39,7 @@ OperationTable OperationTable::Standard() {
     TitleOperations::Register(table);
     SocialOperations::Register(table);
     CloudScriptOperations::Register(table);
+    ContentOperations::Register(table);
     return table;
 }
 

@@ -176,6 +176,11 @@ void BackendClient::GetTime(const GetTimeRequest& request, Success<GetTimeResult
     Call("/Client/GetTime", Auth::SessionTicket, request, std::move(onSuccess), std::move(onError));
 }
 
+void BackendClient::GetContentDownloadUrl(const GetContentDownloadUrlRequest& request,
+                                          Success<GetContentDownloadUrlResult> onSuccess, Failure onError) {
+    Call("/Client/GetContentDownloadUrl", Auth::SessionTicket, request, std::move(onSuccess), std::move(onError));
+}
+
 void BackendClient::GetUserData(const GetUserDataRequest& request, Success<GetUserDataResult> onSuccess, Failure onError) {
     Call("/Client/GetUserData", Auth::SessionTicket, request, std::move(onSuccess), std::move(onError));
 }

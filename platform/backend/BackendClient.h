@@ -57,6 +57,8 @@ public:
     void ConsumeItem(const ConsumeItemRequest& request, Success<ConsumeItemResult> onSuccess, Failure onError);
     void RedeemCoupon(const RedeemCouponRequest& request, Success<RedeemCouponResult> onSuccess, Failure onError);
     void GetTime(const GetTimeRequest& request, Success<GetTimeResult> onSuccess, Failure onError);
+    void GetContentDownloadUrl(const GetContentDownloadUrlRequest& request, Success<GetContentDownloadUrlResult> onSuccess,
+                               Failure onError);
     void GetUserData(const GetUserDataRequest& request, Success<GetUserDataResult> onSuccess, Failure onError);
     void GetUserReadOnlyData(const GetUserDataRequest& request, Success<GetUserDataResult> onSuccess, Failure onError);
     void UpdateUserData(const UpdateUserDataRequest& request, Success<UpdateUserDataResult> onSuccess, Failure onError);

@@ -40,6 +40,7 @@ namespace drift {
     X(InternalServerError, 1110)               \
     X(ServiceUnavailable, 1123)                \
     X(InvalidAPIEndpoint, 1131)                \
+    X(ContentNotFound, 1134)                   \
     X(KeyLengthExceeded, 1145)                 \
     X(DataLengthExceeded, 1146)                \
     X(TooManyKeys, 1147)                       \

@@ -709,6 +709,19 @@ struct GetStoreItemsResult {
 };
 DRIFT_RECORD(GetStoreItemsResult, CatalogVersion, MarketingData, Source, Store, StoreId)
 
+// A download address of a file in the title's content service, by its key ("Android/promo").
+struct GetContentDownloadUrlRequest {
+    std::optional<std::string> HttpMethod;
+    std::string Key;
+    std::optional<bool> ThruCDN;
+};
+DRIFT_RECORD(GetContentDownloadUrlRequest, HttpMethod, Key, ThruCDN)
+
+struct GetContentDownloadUrlResult {
+    std::string URL;
+};
+DRIFT_RECORD(GetContentDownloadUrlResult, URL)
+
 struct GetTimeRequest {
 };
 DRIFT_RECORD(GetTimeRequest)

@@ -103,13 +103,17 @@ HttpResponse Perform(const HttpRequest& request) {
         req.method = request.method;
         req.path = url->target;
         for (const auto& [name, value] : request.headers) req.headers.emplace(name, value);
-        if (!request.body.empty() || request.method == "POST") {
+        if (!request.body.empty() || request.method == "POST" || request.method == "PUT") {
             req.body = request.body;
             req.set_header("Content-Type", request.contentType.empty() ? "application/octet-stream"
                                                                        : request.contentType);
         }
         // The socket time-outs are per read; this keeps a trickling answer within the total.
-        req.progress = [deadline](uint64_t, uint64_t) { return Clock::now() < deadline; };
+        req.progress = [deadline, progress = request.progress](uint64_t current, uint64_t total) {
+            if (progress && total > 0)
+                progress->store(static_cast<float>(static_cast<double>(current) / static_cast<double>(total)));
+            return Clock::now() < deadline;
+        };
 
         httplib::Response res;
         httplib::Error error = httplib::Error::Success;

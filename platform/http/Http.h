@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,12 +13,15 @@ namespace drift {
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
-    std::string method = "GET"; // "GET" or "POST"
+    std::string method = "GET"; // "GET", "POST" or "PUT"
     std::string url;            // http://host:port/path?query (https when the library has TLS)
     HttpHeaders headers;
     std::string body;
     std::string contentType;    // for a body
     double timeoutSeconds = 30; // for the whole exchange
+    // When set, the share of the answer's body received so far (0 to 1, from its length), written
+    // from the worker thread while the answer arrives.
+    std::shared_ptr<std::atomic<float>> progress;
 };
 
 // What came back. With no answer at all `error` says why ("connection refused",

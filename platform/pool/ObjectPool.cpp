@@ -34,6 +34,13 @@ void ObjectPool::AddItem(const std::string& item, Template::Builder builder, boo
 
 bool ObjectPool::HasItem(const std::string& item) const { return items_.count(item) > 0; }
 
+ObjectPool::PrefabDictionary ObjectPool::Prefabs() {
+    PrefabDictionary out;
+    for (const auto& [item, entry] : items_)
+        if (auto tmpl = Resolve(item)) out.emplace(item, std::move(tmpl));
+    return out;
+}
+
 std::shared_ptr<Template> ObjectPool::Resolve(const std::string& item) {
     auto it = items_.find(item);
     if (it == items_.end()) return nullptr;

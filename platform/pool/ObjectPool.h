@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,6 +31,10 @@ public:
     void AddItem(const std::string& item, const std::string& resourcePath);
     void AddItem(const std::string& item, Template::Builder builder, bool rect = false);
     bool HasItem(const std::string& item) const;
+    // The pool's templates by item name (items of a resource path resolved; one that does not
+    // resolve is left out).
+    using PrefabDictionary = std::map<std::string, std::shared_ptr<Template>>;
+    PrefabDictionary Prefabs();
 
     // Activates a free instance of the item (or makes one) under `parent` (the
     // holder when null) with its root transform as the template has it; null when

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/BackendModels.h"
 #include "platform/core/Core.h"
 #include "platform/json/JsonRecord.h"
 
@@ -75,15 +76,10 @@ struct PlayerVitals {
 DRIFT_RECORD(PlayerVitals, Health, Mana, Speed, Defense, ActiveStati, MaxHealth, MaxMana, MaxSpeed, MaxDefense, didLevelUp,
              skillSelected)
 
-// The backend SDK's character record, as a JSON document.
-struct CharacterResult {
-    std::string CharacterId, CharacterName, CharacterType;
-};
-DRIFT_RECORD(CharacterResult, CharacterId, CharacterName, CharacterType)
 
 struct UB_SavedCharacter {
     std::optional<UB_ClassDetail> baseClass;
-    std::optional<CharacterResult> characterDetails;
+    std::optional<CharacterResult> characterDetails; // the backend SDK's character record
     UB_CharacterData characterData;
     ::drift::PlayerVitals PlayerVitals; // a new record holds new vitals with an empty status list
 

@@ -14,6 +14,7 @@
 #include "platform/core/MainThreadQueue.h"
 
 using drift::Http;
+using drift::HttpRequest;
 using drift::HttpResponse;
 using drift::MainThreadQueue;
 
@@ -38,6 +39,13 @@ public:
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             for (int i = 0; i < 200 && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.set_content("late", "text/plain");
+        });
+        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(200000, 'b'), "application/octet-stream");
+        });
+        server.Put("/put", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = 201;
+            res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -189,4 +197,28 @@ TEST_F(HttpTest, ShutdownAnswersQueuedRequests) {
     WaitForAnswers();
     MainThreadQueue::Drain();
     EXPECT_EQ(answered, 11);
+}
+
+TEST_F(HttpTest, ProgressFollowsTheBodyAndPutSendsItsBytes) {
+    TestServer server;
+    std::vector<HttpResponse> answers;
+    HttpRequest big;
+    big.url = server.Url("/big");
+    big.progress = std::make_shared<std::atomic<float>>(0.0f);
+    auto progress = big.progress;
+    Http::Send(std::move(big), [&](const HttpResponse& r) { answers.push_back(r); });
+    HttpRequest put;
+    put.method = "PUT";
+    put.url = server.Url("/put");
+    put.contentType = "application/x-bundle";
+    put.body = std::string("\0bytes", 6);
+    Http::Send(std::move(put), [&](const HttpResponse& r) { answers.push_back(r); });
+    WaitForAnswers();
+    MainThreadQueue::Drain();
+    ASSERT_EQ(answers.size(), 2u);
+    std::sort(answers.begin(), answers.end(), [](auto& a, auto& b) { return a.status < b.status; });
+    EXPECT_EQ(answers[0].body.size(), 200000u);
+    EXPECT_FLOAT_EQ(progress->load(), 1.0f);
+    EXPECT_EQ(answers[1].status, 201);
+    EXPECT_EQ(answers[1].Text(), std::string("application/x-bundle|\0bytes", 27));
 }

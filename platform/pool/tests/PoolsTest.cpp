@@ -156,3 +156,19 @@ TEST_F(PoolsTest, ARespawnInsideASceneBuilderIsEnabledOnceWhenTheBuilderEnds) {
     EXPECT_EQ(c->awakes, 1);
     EXPECT_TRUE(a->activeInHierarchy());
 }
+
+namespace {
+
+TEST_F(PoolsTest, ThePrefabDictionaryHoldsEveryTemplateThatResolves) {
+    Resources::RegisterTemplate("Prefab/Wheel", [](GameObject&) {});
+    auto* pool = Pools::Create("Parts");
+    pool->AddItem("wheel", "Prefab/Wheel");
+    pool->AddItem("ghost", "Prefab/NotThere");
+    pool->AddItem("built", [](GameObject&) {});
+    auto prefabs = pool->Prefabs();
+    ASSERT_EQ(prefabs.size(), 2u);
+    EXPECT_EQ(prefabs.at("wheel"), Resources::Load("Prefab/Wheel"));
+    EXPECT_EQ(prefabs.at("built")->name(), "built");
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -26,9 +27,9 @@ std::string Bytes(const std::filesystem::path& file) {
 }
 
 std::string WithLength(std::int32_t n, std::vector<std::uint8_t> tail) {
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(n) >> (8 * i)) & 0xFF));
-    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    std::vector<std::uint8_t> bytes(4 + tail.size());
+    for (size_t i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(n) >> (8 * i)) & 0xFF);
+    std::copy(tail.begin(), tail.end(), bytes.begin() + 4);
     return Aes256Gcm::Base64(bytes);
 }
 
