@@ -92,6 +92,9 @@ int main(int argc, char** argv) {
         so.threads = 1;           // one player's game: a few requests at a time
         so.databaseThreads = 2;
         so.adminToken = adminToken;   // the developer tools' sign-in to bots (empty: closed)
+        // The developer build's console needs the service's developer operations; the shipped
+        // build never answers them. A --backend service is started with --developer by hand.
+        so.developerMode = DeveloperScenes::Enabled();
         embedded = std::make_unique<server::LocalService>();
         try {
             embedded->Start(so);
@@ -107,7 +110,8 @@ int main(int argc, char** argv) {
     }
     backend.geoIpAddress = backend.baseAddress;
     backend.SelectTitleFromDataFolder(Folders::PersistentDataPath().string());
-    DRIFT_TRACE("backend " + backend.baseAddress + " title " + backend.TitleId());
+    DRIFT_TRACE("backend " + backend.baseAddress + " title " + backend.TitleId() +
+                (embedded && DeveloperScenes::Enabled() ? " (developer mode)" : ""));
 
     DisplayOptions dopt;
     dopt.headless = opt.headless;
@@ -143,7 +147,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "drift: no tool scene '%s' (--tool-scene list prints them)\n", opt.toolScene.c_str());
             return 2;
         }
-        SceneManager::LoadScene(opt.toolScene);
+        ToolScenes::Open(opt.toolScene); // the scene and what the game's path into it would start
     } else if (opt.toolkitDemo) {
         GameBoot::RegisterScenes();
         SceneManager::LoadScene(ToolkitDemoScene::kSceneName);

@@ -18,8 +18,10 @@ void RegisterScenes() {
     DebugTextManager::RegisterTemplate();
     for (const std::string& track : RecordingData_DB_Builder::tracks())
         drift::ToolScenes::Add(RecordingDataPlayController::SceneName(track),
-                               "the recording replayer of " + track + " (raise LoadTrack, then EnterTrack)",
-                               [track] { RecordingDataPlayController::BuildScene(track); });
+                               "the recording replayer of " + track +
+                                   " (loads the track and drives every recording of RecordingData_RawEdited.bytes)",
+                               [track] { RecordingDataPlayController::BuildScene(track); },
+                               &RecordingDataPlayController::StartOpenedScene);
     for (const std::string& track : RecordingData_DB_Builder::tracks())
         drift::ToolScenes::Add(ReplayPlayController::SceneName(track),
                                "the bot replay stepper of " + track + " (pairs the next bot and recording of RecodingData.bytes)",

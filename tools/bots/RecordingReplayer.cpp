@@ -91,6 +91,17 @@ void RecordingDataPlayController::BuildScene(const std::string& trackName) {
     else Trace::Warning("replayer scene " + trackName + ": no track: " + track.Error().Text());
 }
 
+void RecordingDataPlayController::StartOpenedScene() {
+    if (auto* controller = Engine::FindObjectOfType<RecordingDataPlayController>())
+        controller->StartRoutine(controller->LoadThenEnter());
+}
+
+Routine RecordingDataPlayController::LoadThenEnter() {
+    RaiseGameplayEvent(GameplayEventTypes::LoadTrack);
+    while (!_isLoadCompleted) co_await NextFrame();
+    RaiseGameplayEvent(GameplayEventTypes::EnterTrack);
+}
+
 void RecordingDataPlayController::LoadTrack() {
     _recordingFileRead = std::make_unique<AIRecordingFile>(AIRecordingFile::PathType::Tool, "/RecordingData_RawEdited.bytes");
     _recordingFileWrite = std::make_unique<AIRecordingFile>(AIRecordingFile::PathType::Tool,

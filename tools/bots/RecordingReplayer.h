@@ -55,11 +55,15 @@ public:
     // The replayer scene of a track: "ScKVD_ReplayTool_" + track (a race scene by its name).
     static std::string SceneName(const std::string& trackName) { return "ScKVD_ReplayTool_" + trackName.substr(6); }
     static void BuildScene(const std::string& trackName);
+    // The replayer scene opened directly (drift --tool-scene), without the scene switcher and
+    // the loading screen: LoadTrack on the race channel, then EnterTrack once the track is loaded.
+    static void StartOpenedScene();
     // The car template of the tools: a RecordingPlayer car.
     static void BuildToolCar(drift::GameObject& root);
 
 private:
     drift::Routine IERecodingLoadTrack();
     drift::Routine StartAfter(double realSeconds);
+    drift::Routine LoadThenEnter();
     const RecordingData* Current() const;
 };

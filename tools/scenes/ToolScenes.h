@@ -16,13 +16,19 @@ public:
         std::string name;
         std::string description; // one line for the developer's list (drift --tool-scene list)
         Builder build;
+        // Run after the scene is built when it is opened directly (drift --tool-scene): what the
+        // game's own path into the scene would do next (a race scene's track load). May be empty.
+        Builder start;
     };
     // A second Add of a name replaces the first (re-registration in tests).
-    static void Add(const std::string& name, const std::string& description, Builder build);
+    static void Add(const std::string& name, const std::string& description, Builder build, Builder start = {});
     static const std::vector<Entry>& All();
     static bool Has(const std::string& name);
     // Every added scene to the scene manager, build indexes from kFirstBuildIndex in adding order.
     static void RegisterAll();
+    // Loads the scene (registered by RegisterAll), then runs its start step. False when the scene
+    // is not loaded.
+    static bool Open(const std::string& name);
     static constexpr int kFirstBuildIndex = 1000;
     static void Reset();
 };

@@ -154,3 +154,30 @@ TEST_F(ReplayerTest, WithoutARecordingCarTheListenerStaysOff) {
     EXPECT_EQ(controller->_audioListner->transform().parent(), nullptr);
     EXPECT_FALSE(controller->_uiPanel); // no HUD pool in this scene
 }
+
+TEST_F(ReplayerTest, OpenedDirectlyTheReplayerLoadsItsTrackAndDrivesItsRecordings) {
+    // drift --tool-scene: no scene switcher raises LoadTrack, no loading screen EnterTrack.
+    RecordingDataPlayController* first = LoadScene();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->_path);
+    EXPECT_FALSE(ToolScenes::Open("ScKVD_ReplayTool_999"));
+    // A recording of the track to drive, made on the track's own path.
+    auto run = Resimulator::Drive({}, first->_path.Get(), first->MakeRaceContext("car_001", false), 2);
+    ASSERT_TRUE(run);
+    run->carId = "car_001";
+    AIRecording source{"ScKVD_011", {}};
+    source.dicRecording.emplace(std::to_string(run->record), *run);
+    ASSERT_TRUE(AIRecordingFile(AIRecordingFile::PathType::Tool, "/RecordingData_RawEdited.bytes")
+                    .SaveRecordingSet("ScKVD_011", source));
+    Frame();
+    EXPECT_FALSE(first->_isLoadCompleted); // loaded by the scene manager alone, it waits
+    ASSERT_TRUE(ToolScenes::Open(RecordingDataPlayController::SceneName("ScKVD_011")));
+    auto* controller = Engine::FindObjectOfType<RecordingDataPlayController>();
+    ASSERT_TRUE(controller);
+    for (int f = 0; f < 60 * 200 && controller->_recordIndex < 1; ++f) Frame();
+    EXPECT_TRUE(controller->_isLoadCompleted);
+    EXPECT_EQ(controller->_recordIndex, 1);
+    EXPECT_EQ(controller->LineText(), "Recording index 1 / 1");
+    const AIRecordingFile filed(AIRecordingFile::PathType::Tool, "/ScKVD_011/RecordingData_RecordPlay.bytes");
+    EXPECT_EQ(bot_files::Read(filed, "ScKVD_011").dicRecording.size(), 1u);
+}
