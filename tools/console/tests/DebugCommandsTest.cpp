@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -263,9 +264,15 @@ TEST_P(ConsoleWorld, AddCarGrantsAnUnownedCarAndAlwaysGold) {
             if (op.starts_with("ExecuteCloudScript") || op.starts_with("AddUserVirtualCurrency")) ops.push_back(op);
         EXPECT_EQ(ops, (std::vector<std::string>{"AddUserVirtualCurrency GC 3000"}));
     }
-    EXPECT_EQ(Audits(), (std::vector<std::string>{"AddCar - carId car_002", "GetGold - amount : 3000",
-                                                  "AddCar - carId car_001", "GetGold - amount : 3000",
-                                                  "AddCar - carId car_999", "GetGold - amount : 3000"}));
+    // Each command's two audits travel as separate calls, the gold one sent when the add is answered,
+    // so within a command they may reach the service in either order; the commands come one by one.
+    std::vector<std::string> audits = Audits();
+    ASSERT_EQ(audits.size(), 6u);
+    for (size_t command = 0; command < 3; ++command)
+        std::sort(audits.begin() + 2 * command, audits.begin() + 2 * command + 2);
+    EXPECT_EQ(audits, (std::vector<std::string>{"AddCar - carId car_002", "GetGold - amount : 3000",
+                                                "AddCar - carId car_001", "GetGold - amount : 3000",
+                                                "AddCar - carId car_999", "GetGold - amount : 3000"}));
 }
 
 TEST_P(ConsoleWorld, PreferenceAndRecordCommandsTouchExactlyTheirKeys) {
