@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "platform/backend/BackendTransport.h"
+#include "platform/trace/Trace.h"
 
 namespace drift {
 
@@ -46,9 +47,12 @@ void BackendClient::Send(const std::string& path, Auth auth, Json body, std::fun
         if (!alive) return;
         --alive->pending;
         if (!response.error.empty()) {
+            DRIFT_TRACE("backend: " + path + " -> no answer (" + response.error + ")");
             if (onError) onError(BackendError::NoAnswer(path, response.error));
             return;
         }
+        // The path and the status only: bodies carry tickets and player data.
+        DRIFT_TRACE("backend: " + path + " -> " + std::to_string(response.status));
         std::string text = response.Text();
         if (response.status == 200) {
             auto parsed = ParseJson(text);

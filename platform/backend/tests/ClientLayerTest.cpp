@@ -1,6 +1,7 @@
 #include "BackendFixture.h"
 
 #include "platform/http/Http.h"
+#include "platform/trace/Trace.h"
 
 namespace {
 
@@ -30,6 +31,26 @@ TEST_F(BackendFixture, CallbacksArriveOnTheMainThreadInALaterFrame) {
     while (MainThreadQueue::Pending() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
     EXPECT_FALSE(delivered);
     ASSERT_TRUE(Pump([&] { return delivered; }));
+}
+
+TEST_F(BackendFixture, TracingWritesOneLinePerAnsweredCallWithPathAndStatusOnly) {
+    auto& a = SignedIn("trace-a");
+    Trace::Reset();
+    Trace::SetEcho(false);
+    Trace::SetEnabled(true);
+    ASSERT_TRUE(Run(a, &Client::GetTime, GetTimeRequest{}).result);
+    GetLeaderboardRequest bad;
+    bad.StatisticName = "league_point_01";
+    bad.MaxResultsCount = 1000;
+    ASSERT_TRUE(Run(a, &Client::GetLeaderboard, bad).error);
+    std::vector<std::string> lines;
+    for (const std::string& line : Trace::Lines())
+        if (line.rfind("backend: ", 0) == 0) lines.push_back(line);
+    const std::string ticket = a.Session().sessionTicket;
+    Trace::Reset();
+    EXPECT_EQ(lines, (std::vector<std::string>{"backend: /Client/GetTime -> 200", "backend: /Client/GetLeaderboard -> 400"}));
+    ASSERT_FALSE(ticket.empty());
+    for (const std::string& line : lines) EXPECT_EQ(line.find(ticket), std::string::npos);
 }
 
 TEST_F(BackendFixture, ErrorObjectCarriesEverythingTheReporterPrints) {
