@@ -91,6 +91,18 @@ TEST_F(GarageRoundTripTest, TheGarageButtonLeadsInAndTheBackButtonSavesTheChoice
     ASSERT_TRUE(UIDriver::Click(dialog()->_goCancel.Get()));
     ASSERT_TRUE(Until([] { return KelDialogManager::Registered()->StackPopUp().empty(); }));
 
+    // Every button of the panel is clear of the carousel along the bottom.
+    auto allReachable = [panel] {
+        for (const char* name : {"Select", "Upgrade", "Evolution", "LootBox"}) {
+            Transform* button = panel->_rtContents->transform().Find(name);
+            if (!button) return false;
+            if (button->gameObject()->activeInHierarchy() && !UIDriver::IsReachable(button->gameObject())) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(Until(allReachable));
+    EXPECT_TRUE(panel->_buttonController->_goButtonEvolution->activeInHierarchy());
+
     garage->OnSelectCar("car_002"); // the cell's use button
     Fake().Clear();
     TopHudManager* hud = Engine::FindObjectOfType<TopHudManager>();

@@ -206,16 +206,17 @@ void CarStatsController::Build(GameObject& root) {
     RectTransform& rt = root.EnsureRectTransform();
     rt.StretchToParent();
     auto* panel = root.AddComponent<CarStatsController>();
-    // The contents at the right; hidden 800 to the right until shown.
+    // The contents at the right, raised clear of the carousel along the bottom (its top is 320
+    // reference pixels up); hidden 800 to the right until shown.
     GameObject* contents = PopupLayout::Rect("Contents", root.transform(), {0, 0}, {700, 900});
     if (RectTransform* c = contents->rectTransform()) {
         c->anchorMin = c->anchorMax = {1, 0.5f};
         c->pivot = {1, 0.5f};
-        c->anchoredPosition = {800, 0};
+        c->anchoredPosition = {800, 110};
     }
     panel->_rtContents = contents;
     Transform& p = contents->transform();
-    Image* bg = PopupLayout::Panel("Bg", p, {-350, 0}, {680, 880}, Color(0.08f, 0.1f, 0.16f, 0.9f));
+    Image* bg = PopupLayout::Panel("Bg", p, {-350, -10}, {680, 860}, Color(0.08f, 0.1f, 0.16f, 0.9f));
     bg->raycastTarget = false;
     panel->_textCarName = PopupLayout::Label("CarName", p, {-350, 380}, {640, 60}, 44, Color::white());
     Image* rarity = PopupLayout::Panel("Rarity", p, {-600, 380}, {64, 64}, Color::white());
@@ -237,13 +238,13 @@ void CarStatsController::Build(GameObject& root) {
     panel->_statsNitro = MakeRow<CarStatsItem>("NitroCharge", p, {-350, 20}, PartsType::Charge, true);
     panel->_statsTank = MakeRow<CarStatsItem>("NitroTank", p, {-350, -70}, PartsType::NitroTank, true);
 
-    Button* select = PanelButton("Select", p, {-520, -200}, {300, 100}, Color(0.2f, 0.5f, 0.9f, 1), "SELECT");
+    Button* select = PanelButton("Select", p, {-520, -165}, {300, 100}, Color(0.2f, 0.5f, 0.9f, 1), "SELECT");
     select->onClick.Add(panel, &CarStatsController::OnClickSelect);
-    Button* upgrade = PanelButton("Upgrade", p, {-180, -200}, {300, 100}, Color(0.2f, 0.6f, 0.3f, 1), "UPGRADE");
+    Button* upgrade = PanelButton("Upgrade", p, {-180, -165}, {300, 100}, Color(0.2f, 0.6f, 0.3f, 1), "UPGRADE");
     upgrade->onClick.Add(panel, &CarStatsController::OnClickUpgrade);
-    Button* evolution = PanelButton("Evolution", p, {-180, -320}, {300, 100}, Color(0.8f, 0.5f, 0.1f, 1), "");
+    Button* evolution = PanelButton("Evolution", p, {-180, -270}, {300, 100}, Color(0.8f, 0.5f, 0.1f, 1), "");
     evolution->onClick.Add(panel, &CarStatsController::OnClickEvolution);
-    Button* lootBox = PanelButton("LootBox", p, {-520, -320}, {300, 100}, Color(0.6f, 0.3f, 0.8f, 1), "LOOT BOX");
+    Button* lootBox = PanelButton("LootBox", p, {-520, -270}, {300, 100}, Color(0.6f, 0.3f, 0.8f, 1), "LOOT BOX");
     lootBox->onClick.Add(panel, &CarStatsController::OnClickGoLootBox);
     panel->_textButtonEvolution = evolution->gameObject()->GetComponentInChildren<Text>();
 
