@@ -217,7 +217,7 @@ TEST_F(DataTableTest, ARecordingComesFromTheDevelopersStoreWhenOneIsSet) {
     EXPECT_EQ(table.GetRecording("ScKVD_021", "905000"), nullptr);
 }
 
-// What the shipped content must hold for the Parts that read it.
+// What the shipped content must hold for the code that reads it.
 TEST_F(DataTableTest, TheShippedTableIsCompleteAndConsistent) {
     ASSERT_TRUE(Load());
     const data_GameData& d = Data();

@@ -297,7 +297,7 @@ TEST_F(PlayerCardTest, ABarIsFifteenPerLevelAfterFiveAndShowsThePartsValue) {
          "Acceleration Lv.3"},
         {card->_statsNitroCharge.Get(), NumberFormat::Format(spec.nitroCharge + 3 * spec.chPerLevel * 1.2f, "0.##"),
          "Nitro Charge Lv.3"},
-        {card->_statsNitroTank.Get(), "1352", "Nitro Tank Lv.3"}, // 2 × 176 + 1000: the spec does not count
+        {card->_statsNitroTank.Get(), "1352", "Nitro Tank Lv.3"}, // 2 × 176 + 1000: the car's base level does not count
     };
     for (const Case& c : cases) {
         c.bar->UpdateDataPlayerInfoStat(2, 1, 5);

@@ -46,8 +46,8 @@ void GameTutor::OnTrackProgress(int, float progress) {
         _driftState = State::WaitDrift;
     } else if (_driftState == State::WaitLeaveDriftZone && progress > 31.1f) {
         OnLeaveDriftZone();
-        // The lesson is over: the next report hides it (the Part leaves the state open; going
-        // back to WaitEnterDriftZone would re-enter the zone at once, past 26.7 already).
+        // The lesson is over: the next report hides it (going back to WaitEnterDriftZone would
+        // re-enter the zone at once, past 26.7 already).
         _driftState = State::Clear;
     }
 }
