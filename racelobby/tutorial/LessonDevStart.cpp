@@ -1,6 +1,7 @@
 #include "racelobby/tutorial/LessonDevStart.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/tutorial/TutorialLesson.h"
 #include "platform/core/Core.h"
@@ -9,9 +10,9 @@ using namespace drift;
 
 namespace {
 
-class CommandLineLesson : public Component {
+class AfterLobbyStart : public Component {
 public:
-    std::string subStep;
+    std::function<void()> action;
 
     void Start() override {
         gameObject()->SetSurviveSceneLoad();
@@ -23,16 +24,22 @@ private:
     Routine Go() {
         co_await Until(InLobby);
         co_await RealSeconds(LessonDevStart::LobbyDelay);
-        if (const data_Tutorial* row = TutorialLesson::FindRow(subStep); row && TutorialLesson::Open(subStep))
-            std::printf("drift: --lesson: %s opens %s\n", subStep.c_str(), row->prefab.c_str());
-        else
-            std::fprintf(stderr, "drift: --lesson: no lesson row for %s\n", subStep.c_str());
+        if (action) action();
         Engine::Destroy(gameObject());
     }
 };
 
 } // namespace
 
+void LessonDevStart::AfterLobbyShows(const std::string& name, std::function<void()> action) {
+    GameObject::Create(name)->AddComponent<AfterLobbyStart>()->action = std::move(action);
+}
+
 void LessonDevStart::Begin(const std::string& subStep) {
-    GameObject::Create("CommandLineLesson")->AddComponent<CommandLineLesson>()->subStep = subStep;
+    AfterLobbyShows("CommandLineLesson", [subStep] {
+        if (const data_Tutorial* row = TutorialLesson::FindRow(subStep); row && TutorialLesson::Open(subStep))
+            std::printf("drift: --lesson: %s opens %s\n", subStep.c_str(), row->prefab.c_str());
+        else
+            std::fprintf(stderr, "drift: --lesson: no lesson row for %s\n", subStep.c_str());
+    });
 }

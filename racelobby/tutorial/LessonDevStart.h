@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 // `drift --lesson SUB_STEP`: the game starts as usual, and once the main lobby has been shown
@@ -10,4 +11,7 @@ public:
     static constexpr double LobbyDelay = 1.0; // seconds of real time after the lobby scene loaded
 
     static void Begin(const std::string& subStep);
+    // The developer starts' common wait: once the main lobby has been shown for LobbyDelay,
+    // `action` runs once (from an object named `name` that survives scene loads, then goes).
+    static void AfterLobbyShows(const std::string& name, std::function<void()> action);
 };

@@ -64,15 +64,8 @@ void MoviePlayController::OnDestroy() {
 }
 
 void MoviePlayController::StartRace() {
-    _inRacing = true;
-    if (RaceHud* hub = _uiPanel.Get()) hub->StartRace();
-    if (DriftRaceCamera* cam = _raceCamera.Get()) {
-        cam->distance = 40;
-        cam->height = 65;
-        cam->heightDamping = 2;
-    }
     _movieState = State::Movie_None;
-    TakeCarComponents();
+    BeginScriptedRace();
     _driftInput = nullptr;
     if (GameObject* go = Engine::FindWithTag(DriftInput::Tag)) _driftInput = go->GetComponent<DriftInput>();
     _boostButton = Engine::FindObjectOfType<BoostInput>();

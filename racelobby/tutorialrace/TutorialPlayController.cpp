@@ -16,15 +16,8 @@ void TutorialPlayController::LoadTrack() {
 }
 
 void TutorialPlayController::StartRace() {
-    _inRacing = true;
-    if (RaceHud* hub = _uiPanel.Get()) hub->StartRace();
-    if (DriftRaceCamera* cam = _raceCamera.Get()) {
-        cam->distance = 40;
-        cam->height = 65;
-        cam->heightDamping = 2;
-    }
     _tutorialState = State::Touch_None;
-    TakeCarComponents();
+    BeginScriptedRace();
     KelDialogManager::Instance()->DoShowPopup(
         TutorialStartLinePopup::DialogName, TutorialStartLinePopup::TutorialState::Inform01, nullptr, [this](KelDialog*) {
             StartPlayerCar();

@@ -83,6 +83,17 @@ Routine TutorialRaceBase::TutorialLoadRoutine() {
     PF_GamePlay::isLoadingInprogress = false;
 }
 
+void TutorialRaceBase::BeginScriptedRace() {
+    _inRacing = true;
+    if (RaceHud* hub = _uiPanel.Get()) hub->StartRace();
+    if (DriftRaceCamera* cam = _raceCamera.Get()) {
+        cam->distance = 40;
+        cam->height = 65;
+        cam->heightDamping = 2;
+    }
+    TakeCarComponents();
+}
+
 void TutorialRaceBase::TakeCarComponents() {
     BezierCar* player = _playerCar.Get();
     _driftCar = player ? player->_driftCar : nullptr;

@@ -44,6 +44,9 @@ protected:
     // The new-rally-day reload skips FinishRace: what must be undone before it.
     virtual void BeforeReload() {}
     void StartPlayerCar();
+    // The opening both scripts share: racing, the HUD started, the race camera at 40 / 65 with
+    // damping 2, and the car's components taken.
+    void BeginScriptedRace();
     virtual void OnStartDrift() {}
     virtual void OnStopDrift(DriftCar::StopType) {}
     virtual void OnSpin() {}

@@ -8,6 +8,7 @@
 #include "backend/gameplay/PF_GamePlay.h"
 #include "platform/core/Core.h"
 #include "race/flow/RaceScenes.h"
+#include "racelobby/tutorial/LessonDevStart.h"
 #include "racelobby/tutorialrace/MoviePlayController.h"
 #include "racelobby/tutorialrace/TutorialPlayController.h"
 #include "racelobby/tutorialrace/TutorialRacePrompts.h"
@@ -25,26 +26,6 @@ GamePlayController* MakeController(GameObject& host) {
     }
     return host.AddComponent<TutorialPlayController>();
 }
-
-// Waits for the main lobby (the player signed in and set up), then starts the race.
-class CommandLineTutorialRace : public Component {
-public:
-    TutorialRaceScene::Script which = TutorialRaceScene::Script::Touch;
-
-    void Start() override {
-        gameObject()->SetSurviveSceneLoad();
-        StartRoutine(Go());
-    }
-
-private:
-    static bool InLobby() { return SceneManager::GetActiveScene().name == "ScMainLobby"; }
-    Routine Go() {
-        co_await Until(InLobby);
-        co_await RealSeconds(1.0);
-        TutorialRaceScene::Start(which);
-        Engine::Destroy(gameObject());
-    }
-};
 
 } // namespace
 
@@ -76,5 +57,5 @@ void TutorialRaceScene::Start(Script which) {
 }
 
 void TutorialRaceScene::BeginFromCommandLine(Script which) {
-    GameObject::Create("CommandLineTutorialRace")->AddComponent<CommandLineTutorialRace>()->which = which;
+    LessonDevStart::AfterLobbyShows("CommandLineTutorialRace", [which] { TutorialRaceScene::Start(which); });
 }
